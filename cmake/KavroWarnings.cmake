@@ -1,0 +1,23 @@
+# Warning and sanitizer flags shared by every target of the project.
+add_library(kavro_warnings INTERFACE)
+add_library(kavro::warnings ALIAS kavro_warnings)
+target_compile_options(kavro_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+if(KAVRO_WERROR)
+  target_compile_options(kavro_warnings INTERFACE -Werror)
+endif()
+if(KAVRO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KAVRO_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Marks a target as the project's own code: warnings on.
+function(kavro_own_code target)
+  target_link_libraries(${target} PRIVATE kavro::warnings)
+endfunction()

@@ -1,0 +1,110 @@
+#include "kavro/base/unicode.hpp"
+
+#include <optional>
+
+namespace kavro {
+namespace {
+
+// One code point from the front of `bytes`, or nullopt for an invalid sequence; `used`
+// is the number of bytes consumed (one for an invalid lead byte).
+std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& used) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  used = 1;
+  if (lead < 0x80) return lead;
+  std::size_t len = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    len = 2, cp = lead & 0x1Fu, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, cp = lead & 0x0Fu, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4, cp = lead & 0x07u, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i < len; ++i) {
+    if (i >= bytes.size() || (byte(i) & 0xC0) != 0x80) {
+      used = i;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (byte(i) & 0x3Fu);
+  }
+  used = len;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  return cp;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::u32string decode_utf8_lossy(std::string_view bytes) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    std::size_t used = 0;
+    auto cp = next_code_point(bytes, used);
+    out.push_back(cp.value_or(U'\uFFFD'));
+    bytes.remove_prefix(used);
+  }
+  return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t used = 0;
+    if (!next_code_point(bytes, used)) return false;
+    bytes.remove_prefix(used);
+  }
+  return true;
+}
+
+std::string encode_utf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  // Decoding from the back is awkward; find the first and last non-space positions.
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool seen = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t used = 0;
+    auto cp = next_code_point(text.substr(pos), used);
+    if (!cp || !is_white_space(*cp)) {
+      if (!seen) begin = pos;
+      seen = true;
+      end = pos + used;
+    }
+    pos += used;
+  }
+  return seen ? text.substr(begin, end - begin) : text.substr(0, 0);
+}
+
+}  // namespace kavro

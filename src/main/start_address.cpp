@@ -2,16 +2,14 @@
 
 #include "kavro/base/unicode.hpp"
 #include "kavro/url/url.hpp"
+#include "own_page.hpp"
 #include "panel_address.hpp"
 
 namespace kavro::shell {
 
 bool is_panel_host_https(std::string_view address) {
-  auto panel = url::parse(panel_address());
   auto candidate = url::parse(address);
-  if (!panel || !candidate) return false;
-  return candidate->scheme() == "https" && candidate->host().has_value() &&
-         candidate->host() == panel->host();
+  return candidate && is_panel_host_https_url(*candidate);
 }
 
 std::string choose_start_address(std::span<const std::string> args) {

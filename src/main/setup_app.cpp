@@ -1,0 +1,49 @@
+#include "setup_app.hpp"
+
+#include "boot_language.hpp"
+#include "identity.hpp"
+#include "init_script.hpp"
+#include "start_page.hpp"
+
+namespace kavro {
+const std::vector<EmbeddedFile>& embedded_files_bridge();
+}
+
+namespace kavro::shell {
+namespace {
+
+std::string_view bridge_script() { return embedded_files_bridge().front().text(); }
+
+// The shared sign-in renews the session here once it is part of the build; until then
+// the main window opens the start address itself.
+std::string opening_address_for(const std::string& start_address) { return start_address; }
+
+fw::Address start_page_for(const std::string& opening_address) {
+  if (auto external = external_start_page(opening_address)) return *external;
+  return fw::LocalPage{"index.html"};
+}
+
+}  // namespace
+
+kavro::expected<void, std::string> setup_app(fw::Application& app, std::string window_title,
+                                             std::string start_address) {
+  const std::string opening_address = opening_address_for(start_address);
+
+  fw::WindowOptions main;
+  main.label = "main";
+  main.address = start_page_for(opening_address);
+  main.title = std::move(window_title);
+  main.inner_size = {1280, 800};
+  main.min_inner_size = fw::Size{480, 360};
+  main.maximized = true;
+  main.drag_drop_handler = false;
+  main.init_script =
+      main_window_init_script(start_address, read_boot_language(identity()), bridge_script());
+
+  if (auto window = app.create_window(std::move(main)); !window) {
+    return kavro::unexpected(window.error().text);
+  }
+  return {};
+}
+
+}  // namespace kavro::shell

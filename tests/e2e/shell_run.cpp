@@ -1,0 +1,143 @@
+#include "shell_run.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kavro::e2e {
+namespace {
+
+test_support::TestPki pki() {
+  auto p = test_support::sandbox_pki();
+  if (!p) throw std::runtime_error(p.error());
+  return *p;
+}
+
+}  // namespace
+
+ShellRun::ShellRun() : stub_(pki()) {
+  auto& server = stub_.server();
+  server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(req.path);
+  });
+  server.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex_);
+      reports_.push_back(nlohmann::json::parse(req.body, nullptr, false));
+    }
+    changed_.notify_all();
+    res.set_content("{}", "application/json");
+  });
+  server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex_);
+    auto it = pages_.find(req.path);
+    if (it == pages_.end()) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(it->second, "text/html; charset=utf-8");
+  });
+  auto started = stub_.start("127.0.0.1", 443);
+  if (!started) throw std::runtime_error(started.error());
+}
+
+ShellRun::~ShellRun() {
+  stop_program();
+  stub_.stop();
+}
+
+void ShellRun::page(const std::string& path, const std::string& html) {
+  std::lock_guard lock(mutex_);
+  pages_[path] = html;
+}
+
+void ShellRun::start(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env) {
+  std::vector<std::string> argv_text{KAVRO_SHELL_PROGRAM};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::map<std::string, std::string> merged;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    auto eq = entry.find('=');
+    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  // Sign-in stays out of the way of tests that are not about it.
+  merged["KAVRO_SHARED_SIGNIN"] = "0";
+  for (const auto& [k, v] : env) merged[k] = v;
+  std::vector<std::string> env_text;
+  for (const auto& [k, v] : merged) env_text.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  if (::posix_spawn(&pid_, KAVRO_SHELL_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    throw std::runtime_error("cannot start the shell");
+  }
+}
+
+std::optional<nlohmann::json> ShellRun::next_report(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, limit, [this] { return !reports_.empty(); })) return std::nullopt;
+  auto report = std::move(reports_.front());
+  reports_.pop_front();
+  return report;
+}
+
+std::vector<std::string> ShellRun::requests() {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::optional<int> ShellRun::wait_exit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+void ShellRun::stop_program() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  if (!wait_exit(std::chrono::seconds(3))) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+}
+
+std::string ShellRun::prelude() {
+  return "async function report(value) {\n"
+         "  await fetch('/report', {method: 'POST', body: JSON.stringify(value)});\n"
+         "}\n"
+         "async function outcome(promise) {\n"
+         "  try { return {ok: await promise}; } catch (e) { return {err: e}; }\n"
+         "}\n";
+}
+
+std::string test_page(const std::string& body) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>t</title></head><body>"
+         "<script>\n" +
+         ShellRun::prelude() + "(async () => {\n" + body + "\n})();\n</script></body></html>";
+}
+
+}  // namespace kavro::e2e

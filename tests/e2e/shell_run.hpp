@@ -1,0 +1,65 @@
+#pragma once
+// One end-to-end run: the stub panel server on 127.0.0.1:443 (inside the sandbox the
+// panel host resolves there) and the real program started against it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kavro/test_support/https_stub.hpp"
+
+namespace kavro::e2e {
+
+class ShellRun {
+ public:
+  ShellRun();
+  ~ShellRun();
+  ShellRun(const ShellRun&) = delete;
+  ShellRun& operator=(const ShellRun&) = delete;
+
+  // Serves `html` at `path` (query ignored). Pages report with `report(value)`, a
+  // function that the page script prelude defines.
+  void page(const std::string& path, const std::string& html);
+
+  // Starts the program with `args` (argument 0 is added) and extra environment entries.
+  void start(const std::vector<std::string>& args = {},
+             const std::map<std::string, std::string>& env = {});
+
+  // The next report a page posted, or nullopt after `limit`.
+  std::optional<nlohmann::json> next_report(std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+  // Every request path the stub saw, in order.
+  std::vector<std::string> requests();
+
+  // Waits for the program to end by itself; its exit status, or nullopt after `limit`.
+  std::optional<int> wait_exit(std::chrono::milliseconds limit);
+
+  pid_t pid() const { return pid_; }
+
+  // The script to put first into every test page: defines report(value).
+  static std::string prelude();
+
+ private:
+  void stop_program();
+
+  test_support::HttpsStub stub_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<nlohmann::json> reports_;
+  std::vector<std::string> requests_;
+  std::map<std::string, std::string> pages_;
+  pid_t pid_ = -1;
+};
+
+// An HTML page whose script runs `body` (an async function body) after the prelude.
+std::string test_page(const std::string& body);
+
+}  // namespace kavro::e2e

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "kavro/test_support/test_pki.hpp"
+
 extern char** environ;
 
 namespace kavro::e2e {
@@ -22,8 +24,32 @@ test_support::TestPki pki() {
 
 }  // namespace
 
-ShellRun::ShellRun() : stub_(pki()) {
-  auto& server = stub_.server();
+ShellRun::ShellRun() { listen_https(443); }
+
+ShellRun::~ShellRun() {
+  stop_program();
+  for (auto& server : servers_) server->stop();
+  for (auto& thread : threads_) thread.join();
+}
+
+void ShellRun::listen_https(int port) {
+  const auto p = pki();
+  serve(std::make_unique<httplib::SSLServer>(p.server_cert.c_str(), p.server_key.c_str()), port);
+}
+
+void ShellRun::listen_http(int port) { serve(std::make_unique<httplib::Server>(), port); }
+
+void ShellRun::serve(std::unique_ptr<httplib::Server> server, int port) {
+  install_handlers(*server);
+  if (!server->is_valid() || !server->bind_to_port("127.0.0.1", port)) {
+    throw std::runtime_error("cannot serve on port " + std::to_string(port));
+  }
+  auto* raw = server.get();
+  servers_.push_back(std::move(server));
+  threads_.emplace_back([raw] { raw->listen_after_bind(); });
+}
+
+void ShellRun::install_handlers(httplib::Server& server) {
   server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
     std::lock_guard lock(mutex_);
     requests_.push_back(req.path);
@@ -45,13 +71,6 @@ ShellRun::ShellRun() : stub_(pki()) {
     }
     res.set_content(it->second, "text/html; charset=utf-8");
   });
-  auto started = stub_.start("127.0.0.1", 443);
-  if (!started) throw std::runtime_error(started.error());
-}
-
-ShellRun::~ShellRun() {
-  stop_program();
-  stub_.stop();
 }
 
 void ShellRun::page(const std::string& path, const std::string& html) {

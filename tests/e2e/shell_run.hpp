@@ -14,7 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kavro/test_support/https_stub.hpp"
+#include <httplib.h>
+
+#include <memory>
+#include <thread>
 
 namespace kavro::e2e {
 
@@ -33,6 +36,11 @@ class ShellRun {
   void start(const std::vector<std::string>& args = {},
              const std::map<std::string, std::string>& env = {});
 
+  // Serves the same pages on another port too: https with the sandbox's certificate, or
+  // plain http.
+  void listen_https(int port);
+  void listen_http(int port);
+
   // The next report a page posted, or nullopt after `limit`.
   std::optional<nlohmann::json> next_report(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
@@ -50,7 +58,11 @@ class ShellRun {
  private:
   void stop_program();
 
-  test_support::HttpsStub stub_;
+  void install_handlers(httplib::Server& server);
+  void serve(std::unique_ptr<httplib::Server> server, int port);
+
+  std::vector<std::unique_ptr<httplib::Server>> servers_;
+  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<nlohmann::json> reports_;

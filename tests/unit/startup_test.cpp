@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{{"p", "https://panel.kavro.ir.evil.example/"}, false},
         AddressCase{{"p", "https://panel.kavro.irx/"}, false},
         AddressCase{{"p", "https://kavro.ir/"}, false},
-        AddressCase{{"p", "https://panel.kavro.ir\\@evil.example/"}, false},
+        // A backslash ends the host of a special URL, as in browsers: the path is "/@evil.example/".
+        AddressCase{{"p", "https://panel.kavro.ir\\@evil.example/"}, true},
+        AddressCase{{"p", "https://evil.example\\@panel.kavro.ir/"}, false},
         AddressCase{{"p", "https://panel.kavro.ir@evil.example/"}, false},
         AddressCase{{"p", "https://panel.kavro.ir:443@evil.example/"}, false},
         AddressCase{{"p", "https://evil.example#@panel.kavro.ir"}, false},

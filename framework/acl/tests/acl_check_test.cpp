@@ -1,6 +1,7 @@
 // The check of the built-in capability, seen as a page sees it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct LabelCase {
   std::string label;
   Verdict verdict;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << '"' << c.label << (c.verdict == Verdict::Allowed ? "\" allowed" : "\" refused");
+}
 
 class WindowLabel : public LocalOnlyAcl, public testing::WithParamInterface<LabelCase> {};
 
@@ -172,6 +177,10 @@ struct AddressCase {
   std::string address;
   Verdict verdict;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+  *os << c.address << (c.verdict == Verdict::Allowed ? " allowed" : " refused");
+}
 
 class CallerAddress : public BuiltinAcl, public testing::WithParamInterface<AddressCase> {};
 

@@ -1,6 +1,7 @@
 // Resolving a capability against the manifests: what it grants and what it refuses to build.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct BadInput {
   std::vector<std::string> extra_manifests;
   std::string error;
 };
+
+void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
 
 class AclResolveError : public testing::TestWithParam<BadInput> {};
 

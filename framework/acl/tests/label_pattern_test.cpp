@@ -1,6 +1,7 @@
 // Window and web-view label patterns: "*" is the only wildcard and the whole label counts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "label_pattern.hpp"
@@ -13,6 +14,10 @@ struct MatchCase {
   std::string label;
   bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << '"' << c.pattern << (c.matches ? "\" matches \"" : "\" misses \"") << c.label << '"';
+}
 
 class LabelPatternMatch : public testing::TestWithParam<MatchCase> {};
 

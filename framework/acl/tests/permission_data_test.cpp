@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct GroupSize {
   std::size_t default_members;
 };
 
+void PrintTo(const GroupSize& g, std::ostream* os) { *os << g.group; }
+
 class FrameworkGroup : public testing::TestWithParam<GroupSize> {};
 
 TEST_P(FrameworkGroup, HasTheSizesAndTheIdentifierRule) {
@@ -127,6 +130,8 @@ struct DefaultSet {
   std::string group;
   std::vector<std::string> commands;
 };
+
+void PrintTo(const DefaultSet& d, std::ostream* os) { *os << d.group; }
 
 class FrameworkDefaultSet : public testing::TestWithParam<DefaultSet> {};
 

@@ -48,6 +48,7 @@ class Acl {
   // matches both the caller's execution context and one of its labels.
   Verdict check(std::string_view command, const Caller& caller) const;
 
+  // The number of allowed commands and of their grant entries together.
   std::size_t granted_count() const;
   std::size_t entry_count() const;
 

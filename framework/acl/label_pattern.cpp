@@ -11,7 +11,7 @@ kavro::expected<LabelPattern, std::string> LabelPattern::compile(std::string_vie
   std::size_t start = 0;
   while (true) {
     const std::size_t star = pattern.find('*', start);
-    compiled.pieces_.emplace_back(pattern.substr(start, star - start));
+    compiled.runs_.emplace_back(pattern.substr(start, star - start));
     if (star == std::string_view::npos) break;
     compiled.has_star_ = true;
     start = star + 1;
@@ -20,20 +20,20 @@ kavro::expected<LabelPattern, std::string> LabelPattern::compile(std::string_vie
 }
 
 bool LabelPattern::matches(std::string_view label) const {
-  if (!has_star_) return label == pieces_.front();
-  const std::string& first = pieces_.front();
-  const std::string& last = pieces_.back();
+  if (!has_star_) return label == runs_.front();
+  const std::string& first = runs_.front();
+  const std::string& last = runs_.back();
   if (label.size() < first.size() + last.size()) return false;
   if (!label.starts_with(first) || !label.ends_with(last)) return false;
-  // Between the fixed ends, the leftmost placement of each middle piece leaves the most room
+  // Between the fixed ends, the leftmost placement of each middle run leaves the most room
   // for the rest, so a greedy scan decides the match.
   std::size_t pos = first.size();
   const std::size_t end = label.size() - last.size();
-  for (std::size_t i = 1; i + 1 < pieces_.size(); ++i) {
+  for (std::size_t i = 1; i + 1 < runs_.size(); ++i) {
     const std::string_view window = label.substr(pos, end - pos);
-    const std::size_t found = window.find(pieces_[i]);
+    const std::size_t found = window.find(runs_[i]);
     if (found == std::string_view::npos) return false;
-    pos += found + pieces_[i].size();
+    pos += found + runs_[i].size();
   }
   return true;
 }

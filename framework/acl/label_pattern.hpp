@@ -17,8 +17,8 @@ class LabelPattern {
  private:
   LabelPattern() = default;
 
-  // The literal runs between the stars; a pattern without a star has exactly one.
-  std::vector<std::string> pieces_;
+  // The literal runs between the stars; a pattern without a star is one run.
+  std::vector<std::string> runs_;
   bool has_star_ = false;
 };
 

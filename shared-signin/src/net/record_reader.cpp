@@ -20,7 +20,9 @@ class RecordSax {
  public:
   bool null() { return scalar_other(); }
   bool boolean(bool) { return scalar_other(); }
-  bool number_integer(json::number_integer_t value) { return scalar_integer(value, value < 0); }
+  bool number_integer(json::number_integer_t value) {
+    return value < 0 ? scalar_negative(value) : scalar_unsigned(static_cast<std::uint64_t>(value));
+  }
   bool number_unsigned(json::number_unsigned_t value) { return scalar_unsigned(value); }
   bool number_float(json::number_float_t, const json::string_t&) { return scalar_other(); }
   bool binary(json::binary_t&) { return scalar_other(); }
@@ -97,8 +99,7 @@ class RecordSax {
     return take_field(field) && field == Field::Skip;
   }
 
-  bool scalar_integer(std::int64_t value, bool negative) {
-    if (!negative) return scalar_unsigned(static_cast<std::uint64_t>(value));
+  bool scalar_negative(std::int64_t value) {
     Field field;
     if (!take_field(field)) return false;
     if (field == Field::Skip) return true;

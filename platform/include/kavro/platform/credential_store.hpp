@@ -18,6 +18,7 @@ struct StoreError {
     TimedOut,     // the store gave no answer within the deadline
     BadSecret,    // the stored secret is not valid text
     TooLarge,     // the text exceeds what the store can hold
+    BadInput,     // a name or text that is not valid UTF-8, or an empty name
   };
   Kind kind = Kind::Unavailable;
   // The store's own description, for diagnosis only: callers never show or log it.

@@ -1,0 +1,33 @@
+// A session bus on which no Secret Service runs or can be started.
+#include "kavro/platform/credential_store.hpp"
+#include "net/shared_record_store.hpp"
+#include "store_test_support.hpp"
+
+namespace kavro::signin {
+namespace {
+
+TEST(NoSecretService, EveryCallIsAStoreFailureNotAnAbsentEntry) {
+  test::expect_secret_service_mode("none");
+  SigninContext ctx = test::shared_context();
+  EXPECT_FALSE(load_shared_record(ctx).has_value());
+  EXPECT_FALSE(store_shared_record(ctx, shared_record_json(test::sample_record())).has_value());
+  EXPECT_FALSE(delete_shared_record(ctx).has_value());
+}
+
+TEST(NoSecretService, TheStoreSaysUnavailableRatherThanWaiting) {
+  test::expect_secret_service_mode("none");
+  SigninContext ctx = test::shared_context();
+  auto store = platform::os_credential_store();
+  auto read = store->read(ctx.service, ctx.user);
+  ASSERT_FALSE(read.has_value());
+  EXPECT_EQ(read.error().kind, platform::StoreError::Kind::Unavailable);
+  auto written = store->write(ctx.service, ctx.user, "x");
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error().kind, platform::StoreError::Kind::Unavailable);
+  auto removed = store->remove(ctx.service, ctx.user);
+  ASSERT_FALSE(removed.has_value());
+  EXPECT_EQ(removed.error().kind, platform::StoreError::Kind::Unavailable);
+}
+
+}  // namespace
+}  // namespace kavro::signin

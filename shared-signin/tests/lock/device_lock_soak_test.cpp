@@ -119,7 +119,7 @@ TEST_F(DeviceLockSoak, HoldersKilledMidWorkAreTakenOverAndOthersFinish) {
   constexpr int kContenders = 8;
   constexpr int kTurns = 40;
   constexpr int kKills = 2;
-  auto pids = start_many(kContenders, contender(kTurns, {"--hold-ms", "20"}));
+  auto pids = start_many(kContenders, contender(kTurns, {"--hold-ms", "20", "--max-busy", "20"}));
   std::set<pid_t> alive(pids.begin(), pids.end());
   std::set<pid_t> killed;
   const auto lock_path = dir_ / "device.lock";

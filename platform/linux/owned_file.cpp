@@ -6,17 +6,14 @@
 
 #include <cerrno>
 #include <system_error>
+
+#include "stat_time.hpp"
 #include <utility>
 
 namespace kavro::platform {
 namespace {
 
 std::string errno_text(int err) { return std::system_category().message(err); }
-
-FileTime to_file_time(const struct timespec& ts) {
-  using namespace std::chrono;
-  return FileTime(duration_cast<FileTime::duration>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec)));
-}
 
 void write_ignoring_failure(int fd, std::string_view content) {
   while (!content.empty()) {

@@ -3,8 +3,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "net/device_lock.hpp"
 #include "temp_folder.hpp"
@@ -165,6 +168,37 @@ TEST(DeviceLockRelease, HappensWhenTheGuardEndsAndFollowsAMove) {
   EXPECT_FALSE(std::filesystem::exists(lock_path));
   auto again = acquire_device_lock(dir.path(), 0ms);
   EXPECT_TRUE(again.has_value());
+}
+
+// Two jobs of one process wait for each other exactly as two processes do.
+TEST(DeviceLockThreads, ThreadsOfOneProcessTakeTurns) {
+  TempFolder dir;
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> failures{0};
+  int turns = 0;  // guarded by the device lock alone
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        auto lock = acquire_device_lock(dir.path(), 10s);
+        if (!lock) {
+          failures.fetch_add(1);
+          continue;
+        }
+        if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+        int seen = turns;
+        std::this_thread::yield();
+        turns = seen + 1;
+        inside.fetch_sub(1);
+        release_device_lock(*lock);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(overlaps.load(), 0);
+  EXPECT_EQ(turns, 4 * 50);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Ends the shared sign-in for every application of the maker on this machine: the
+// session at the panel server, the shared record and a newer sign-out marker.
+#include <cstdint>
+
+#include "kavro/base/expected.hpp"
+#include "net/signin_context.hpp"
+#include "net/signin_error.hpp"
+
+namespace kavro::signin {
+
+// True when a valid record was found and removed, false when there was none; Busy when
+// the device lock was not taken, NoVault when the store could not be read or cleared.
+kavro::expected<bool, SigninError> sign_out_shared(const SigninContext& ctx);
+
+// The marker value that follows `previous` at time `now`: newer than the one before,
+// and at least the current time.
+std::int64_t next_signed_out_at(std::int64_t previous, std::int64_t now);
+
+}  // namespace kavro::signin

@@ -1,6 +1,5 @@
 // The page object against the real bridge: replies, refusals, keys, frames and events.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <memory>
 #include <mutex>

@@ -62,10 +62,17 @@ void AppCore::run_setup() {
   icon_ = std::make_unique<DefaultWindowIcon>(config_.default_window_icon_rgba16, icon_name);
   auto done = setup(*app_);
   if (!done) {
+    icon_.reset();
     std::fprintf(stderr, "error while running the application set-up step: %s\n", done.error().c_str());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
   }
+}
+
+void AppCore::post(std::function<void(AppCore&)> work) {
+  post_to_main([alive = std::weak_ptr<AppCore*>(alive_), work = std::move(work)] {
+    if (auto core = alive.lock()) work(**core);
+  });
 }
 
 void AppCore::request_exit(int code) {

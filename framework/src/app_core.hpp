@@ -49,6 +49,10 @@ class AppCore {
   bool manage(std::type_index type, std::shared_ptr<void> state);
   std::shared_ptr<void> state(std::type_index type) const;
 
+  // Work posted for this application runs only while it still exists; idle work left in
+  // the default main context after it was destroyed is dropped.
+  void post(std::function<void(AppCore&)> work);
+
   const AppConfig& config() const { return config_; }
   TaskRuntime& tasks() { return *tasks_; }
   GtkApplication* gtk_app() const { return gtk_app_.get(); }
@@ -74,6 +78,7 @@ class AppCore {
   mutable std::mutex states_mutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   std::optional<int> exit_code_;
+  std::shared_ptr<AppCore*> alive_ = std::make_shared<AppCore*>(this);
   // Last, so its threads are joined before anything they might reach is destroyed.
   std::unique_ptr<TaskRuntime> tasks_;
 };

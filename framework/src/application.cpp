@@ -15,23 +15,22 @@ Application::~Application() = default;
 int Application::run() { return core_->run(); }
 
 void Application::request_exit(int code) {
-  detail::AppCore* core = core_.get();
-  detail::post_to_main([core, code] { core->request_exit(code); });
+  core_->post([code](detail::AppCore& core) { core.request_exit(code); });
 }
 
-void Application::post(std::function<void()> work) { detail::post_to_main(std::move(work)); }
+void Application::post(std::function<void()> work) {
+  core_->post([work = std::move(work)](detail::AppCore&) { work(); });
+}
 
 void Application::emit(std::string event, Json payload) {
-  detail::AppCore* core = core_.get();
-  detail::post_to_main([core, event = std::move(event), payload = std::move(payload)] {
-    core->emit(nullptr, event, payload);
+  core_->post([event = std::move(event), payload = std::move(payload)](detail::AppCore& core) {
+    core.emit(nullptr, event, payload);
   });
 }
 
 void Application::emit_to(std::string label, std::string event, Json payload) {
-  detail::AppCore* core = core_.get();
-  detail::post_to_main([core, label = std::move(label), event = std::move(event),
-                        payload = std::move(payload)] { core->emit(&label, event, payload); });
+  core_->post([label = std::move(label), event = std::move(event),
+               payload = std::move(payload)](detail::AppCore& core) { core.emit(&label, event, payload); });
 }
 
 kavro::expected<Window, WindowError> Application::create_window(WindowOptions options) {

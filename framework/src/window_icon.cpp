@@ -19,8 +19,11 @@ DefaultWindowIcon::DefaultWindowIcon(std::span<const std::uint8_t> rgba16, const
   g_string_ptr folder(g_build_filename(g_get_user_runtime_dir(), "kavro-icon-XXXXXX", nullptr));
   if (!g_mkdtemp(folder.get())) return;
   folder_ = folder.get();
+  // Within the fallback theme's layout the icon is found like an installed one.
+  g_string_ptr apps(g_build_filename(folder_.c_str(), "hicolor", "16x16", "apps", nullptr));
+  if (g_mkdir_with_parents(apps.get(), 0700) != 0) return;
   std::string file_name = name + ".png";
-  g_string_ptr file(g_build_filename(folder_.c_str(), file_name.c_str(), nullptr));
+  g_string_ptr file(g_build_filename(apps.get(), file_name.c_str(), nullptr));
 
   handle<GBytes, g_bytes_unref> pixels(g_bytes_new(rgba16.data(), rgba16.size()));
   auto texture = g_object_ptr<GdkTexture>::adopt(
@@ -33,7 +36,11 @@ DefaultWindowIcon::DefaultWindowIcon(std::span<const std::uint8_t> rgba16, const
 
 DefaultWindowIcon::~DefaultWindowIcon() {
   if (!file_.empty()) g_remove(file_.c_str());
-  if (!folder_.empty()) g_rmdir(folder_.c_str());
+  if (folder_.empty()) return;
+  for (const char* sub : {"hicolor/16x16/apps", "hicolor/16x16", "hicolor", ""}) {
+    g_string_ptr dir(g_build_filename(folder_.c_str(), sub, nullptr));
+    g_rmdir(dir.get());
+  }
 }
 
 }  // namespace kavro::fw::detail

@@ -1,7 +1,8 @@
 #pragma once
 // The default window icon. GTK 4 sets window icons by name only, so the 16 x 16 pixels are
 // written as a PNG into a private folder of the runtime directory that is added to the
-// icon theme's search path, and its name becomes the default icon name.
+// icon theme's search path, and its name becomes the default icon name. The folder is
+// removed again when the application ends.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,5 +1,6 @@
 // The application's life: set-up, windows, the loop's end, exit requests, posting back.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <thread>
@@ -143,6 +144,45 @@ TEST(ApplicationWindows, AClosedWindowAnswersEveryOperationWithAnError) {
   EXPECT_EQ(kept->set_title("x").error().text, "the window is closed");
   EXPECT_FALSE(kept->is_maximized());
   EXPECT_EQ(kept->native_web_view(), nullptr);
+}
+
+TEST(ApplicationWindows, TheDefaultIconIsFoundByTheToolkitUnderItsName) {
+  std::vector<std::uint8_t> icon(16 * 16 * 4, 0x80);
+  std::string icon_name;
+  bool in_theme = false;
+  ApplicationBuilder builder;
+  builder.setup([&](Application& app) -> kavro::expected<void, std::string> {
+    const char* name = gtk_window_get_default_icon_name();
+    icon_name = name ? name : "";
+    in_theme = gtk_icon_theme_has_icon(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                       icon_name.c_str()) != FALSE;
+    app.request_exit(0);
+    return {};
+  });
+  AppConfig config = config_with_index();
+  config.default_window_icon_rgba16 = icon;
+  auto app = builder.build(std::move(config));
+  ASSERT_TRUE(app) << app.error();
+  Watchdog watchdog(**app);
+  EXPECT_EQ((*app)->run(), 0);
+  EXPECT_EQ(icon_name, "fw test");
+  EXPECT_TRUE(in_theme);
+}
+
+TEST(ApplicationState, EachTypeIsRegisteredOnce) {
+  struct Slot {
+    int value;
+  };
+  ApplicationBuilder builder;
+  auto app = builder.build(config_with_index());
+  ASSERT_TRUE(app) << app.error();
+  Application& application = **app;
+  EXPECT_EQ(application.state<Slot>(), nullptr);
+  EXPECT_TRUE(application.manage(std::make_shared<Slot>(Slot{1})));
+  EXPECT_FALSE(application.manage(std::make_shared<Slot>(Slot{2})));
+  ASSERT_NE(application.state<Slot>(), nullptr);
+  EXPECT_EQ(application.state<Slot>()->value, 1);
+  EXPECT_EQ(application.state<int>(), nullptr);
 }
 
 TEST(ApplicationRunDeathTest, AFailedSetupStopsTheProcessWithItsText) {

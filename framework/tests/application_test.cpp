@@ -169,6 +169,32 @@ TEST(ApplicationWindows, TheDefaultIconIsFoundByTheToolkitUnderItsName) {
   EXPECT_TRUE(in_theme);
 }
 
+TEST(ApplicationWindows, FocusChangesReachTheWindowsHandler) {
+  std::vector<bool> changes;
+  ApplicationBuilder builder;
+  builder.setup([&](Application& app) -> kavro::expected<void, std::string> {
+    auto main = app.create_window(local_window("main"));
+    if (!main) return kavro::unexpected(main.error().text);
+    main->on_focus_changed([&changes, &app](bool focused) {
+      changes.push_back(focused);
+      // Gained, lost to a second window, gained back: then the run is over.
+      if (changes.size() == 1) {
+        app.post([&app] { (void)app.create_window(local_window("second")); });
+      } else if (changes.size() == 2) {
+        app.post([&app] { (void)app.window("main")->set_focus(); });
+      } else {
+        app.request_exit(0);
+      }
+    });
+    return {};
+  });
+  auto app = builder.build(config_with_index());
+  ASSERT_TRUE(app) << app.error();
+  Watchdog watchdog(**app);
+  EXPECT_EQ((*app)->run(), 0);
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
 TEST(ApplicationState, EachTypeIsRegisteredOnce) {
   struct Slot {
     int value;

@@ -1,0 +1,66 @@
+// The page side of the bridge. It is injected at document start into top-level documents;
+// the invocation key of this document stays inside this closure.
+(function () {
+  'use strict';
+  if (Object.prototype.hasOwnProperty.call(window, '__SHELL__')) return;
+  var KEY = '@KAVRO_INVOKE_KEY@';
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers['@KAVRO_HANDLER_NAME@'];
+  if (!channel || typeof channel.postMessage !== 'function') return;
+  // Taken now, before any page script can replace them.
+  var post = channel.postMessage.bind(channel);
+  var PromiseCtor = Promise;
+  var reject = Promise.reject.bind(Promise);
+  var listeners = new Map();
+  var nextListenerId = 1;
+
+  function settle(reply) {
+    if (reply && reply.ok === true) return reply.value;
+    throw (reply && typeof reply.error === 'string') ? reply.error : 'invalid reply';
+  }
+
+  function invoke(command, args) {
+    var pending;
+    try {
+      pending = post({ cmd: String(command), args: args === undefined ? {} : args, key: KEY });
+    } catch (e) {
+      return reject(String(e && e.message ? e.message : e));
+    }
+    return PromiseCtor.resolve(pending).then(settle);
+  }
+
+  function listen(event, handler) {
+    if (typeof handler !== 'function') return reject('listen: the handler must be a function');
+    var name = String(event);
+    var id = nextListenerId++;
+    return invoke('event.listen', { event: name, handler: id }).then(function () {
+      listeners.set(id, { event: name, handler: handler });
+      return function unlisten() {
+        if (!listeners.delete(id)) return PromiseCtor.resolve();
+        return invoke('event.unlisten', { event: name, id: id }).then(function () {}, function () {});
+      };
+    });
+  }
+
+  // Called by the UI process; the key keeps other scripts of the page from faking events.
+  function dispatch(key, event, payload) {
+    if (key !== KEY) return;
+    listeners.forEach(function (entry, id) {
+      if (entry.event !== event) return;
+      try {
+        entry.handler({ event: event, id: id, payload: payload });
+      } catch (e) {
+        setTimeout(function () { throw e; }, 0);
+      }
+    });
+  }
+
+  var shell = {};
+  Object.defineProperty(shell, 'invoke', { value: invoke, enumerable: true });
+  Object.defineProperty(shell, 'listen', { value: listen, enumerable: true });
+  Object.defineProperty(shell, '__dispatch', { value: dispatch, enumerable: false });
+  Object.freeze(shell);
+  Object.defineProperty(window, '__SHELL__', {
+    value: shell, writable: false, enumerable: false, configurable: false
+  });
+})();

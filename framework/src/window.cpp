@@ -1,0 +1,155 @@
+#include "kavro/fw/window.hpp"
+
+#include "window_core.hpp"
+
+namespace kavro::fw {
+
+namespace {
+
+const WindowError kClosed{"the window is closed"};
+
+int to_pixels(double value) {
+  if (!(value > 0)) return 0;
+  if (value > 1e6) return 1000000;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+Window::Window(std::shared_ptr<detail::WindowCore> core) : core_(std::move(core)) {}
+
+const std::string& Window::label() const { return core_->label(); }
+
+void* Window::native_web_view() const { return core_->closed() ? nullptr : core_->web_view(); }
+
+#define KAVRO_FW_REQUIRE_OPEN() \
+  if (core_->closed()) return kavro::unexpected(kClosed)
+
+kavro::expected<kavro::url::Url, WindowError> Window::current_url() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  const char* uri = webkit_web_view_get_uri(core_->web_view());
+  if (!uri) return kavro::unexpected(WindowError{"the web view has no address"});
+  auto url = kavro::url::parse(uri);
+  if (!url) return kavro::unexpected(WindowError{"the web view's address cannot be parsed: " + url.error()});
+  return std::move(*url);
+}
+
+kavro::expected<void, WindowError> Window::show() {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_present(core_->gtk_window());
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::set_focus() {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_present(core_->gtk_window());
+  gtk_widget_grab_focus(GTK_WIDGET(core_->web_view()));
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::close() {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_close(core_->gtk_window());
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::maximize() {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_maximize(core_->gtk_window());
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::unmaximize() {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_unmaximize(core_->gtk_window());
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::center() {
+  KAVRO_FW_REQUIRE_OPEN();
+  // GTK 4 leaves the placement of windows to the window manager; there is no call for it.
+  return kavro::unexpected(WindowError{"centring a window is not supported on this platform"});
+}
+
+kavro::expected<void, WindowError> Window::set_size(Size size) {
+  KAVRO_FW_REQUIRE_OPEN();
+  if (!(size.width > 0) || !(size.height > 0)) {
+    return kavro::unexpected(WindowError{"a window size must be positive"});
+  }
+  gtk_window_set_default_size(core_->gtk_window(), to_pixels(size.width), to_pixels(size.height));
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::set_min_size(std::optional<Size> size) {
+  KAVRO_FW_REQUIRE_OPEN();
+  int width = size ? to_pixels(size->width) : -1;
+  int height = size ? to_pixels(size->height) : -1;
+  gtk_widget_set_size_request(GTK_WIDGET(core_->web_view()), width, height);
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::set_fullscreen(bool on) {
+  KAVRO_FW_REQUIRE_OPEN();
+  if (on) {
+    gtk_window_fullscreen(core_->gtk_window());
+  } else {
+    gtk_window_unfullscreen(core_->gtk_window());
+  }
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::set_decorations(bool on) {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_set_decorated(core_->gtk_window(), on);
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::set_title(std::string title) {
+  KAVRO_FW_REQUIRE_OPEN();
+  gtk_window_set_title(core_->gtk_window(), title.c_str());
+  return {};
+}
+
+kavro::expected<bool, WindowError> Window::is_maximized() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  return gtk_window_is_maximized(core_->gtk_window()) != FALSE;
+}
+
+kavro::expected<bool, WindowError> Window::is_fullscreen() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  return gtk_window_is_fullscreen(core_->gtk_window()) != FALSE;
+}
+
+kavro::expected<void, WindowError> Window::navigate(const kavro::url::Url& url) {
+  KAVRO_FW_REQUIRE_OPEN();
+  core_->load_uri(url.href());
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::load_html(std::string html, std::string base_url) {
+  KAVRO_FW_REQUIRE_OPEN();
+  core_->load_html(std::move(html), std::move(base_url));
+  return {};
+}
+
+kavro::expected<void, WindowError> Window::clear_all_browsing_data() {
+  KAVRO_FW_REQUIRE_OPEN();
+  core_->clear_browsing_data();
+  return {};
+}
+
+#undef KAVRO_FW_REQUIRE_OPEN
+
+void Window::on_focus_changed(std::function<void(bool focused)> handler) {
+  core_->focus_handlers.push_back(std::move(handler));
+}
+
+void Window::set_load_failed_handler(std::function<bool(const LoadFailure&)> handler) {
+  core_->load_failed_handler = std::move(handler);
+}
+
+void Window::on_navigation_completed(std::function<void(bool success, int web_error_status)> handler) {
+  core_->navigation_handlers.push_back(std::move(handler));
+}
+
+}  // namespace kavro::fw

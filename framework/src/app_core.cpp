@@ -117,7 +117,8 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
 }
 
 bool AppCore::permitted(const WindowCore& caller, const std::string& command) const {
-  return config_.acl.check(command, caller.caller()) == Verdict::Allowed;
+  return config_.check_permission &&
+         config_.check_permission(command, caller.caller()) == Verdict::Allowed;
 }
 
 void AppCore::dispatch(WindowCore& caller, std::string command, Args args,

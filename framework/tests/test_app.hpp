@@ -23,6 +23,11 @@ inline AppConfig test_config(std::vector<EmbeddedAsset> assets = {}) {
   // No valid application id, so no session bus is needed.
   config.identifier = "fw test";
   config.local_assets = std::move(assets);
+  // Everything from the window "main", nothing from others: the tests here are about the
+  // bridge, the real permission table has tests of its own.
+  config.check_permission = [](std::string_view, const Caller& caller) {
+    return caller.window_label == "main" ? Verdict::Allowed : Verdict::NotAllowed;
+  };
   return config;
 }
 

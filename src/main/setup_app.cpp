@@ -3,6 +3,7 @@
 #include "boot_language.hpp"
 #include "identity.hpp"
 #include "init_script.hpp"
+#include "kavro/embedded.hpp"
 #include "start_page.hpp"
 
 namespace kavro {

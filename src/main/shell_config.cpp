@@ -27,6 +27,12 @@ fw::Acl resolve_acl() {
   return std::move(*acl);
 }
 
+std::vector<fw::EmbeddedAsset> local_assets(const std::vector<EmbeddedFile>& files) {
+  std::vector<fw::EmbeddedAsset> assets;
+  for (const auto& file : files) assets.push_back({std::string(file.key), file.bytes});
+  return assets;
+}
+
 }  // namespace
 
 fw::AppConfig build_app_config() {
@@ -35,9 +41,9 @@ fw::AppConfig build_app_config() {
       .product_name = ctx.identity.product_name,
       .version = ctx.identity.version,
       .identifier = ctx.identity.identifier,
-      .local_assets = *ctx.local_assets,
+      .local_assets = local_assets(*ctx.local_assets),
       .default_window_icon_rgba16 = ctx.default_window_icon,
-      .acl = resolve_acl(),
+      .check_permission = fw::permission_check(resolve_acl()),
   };
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 // What the application is built from: identity, local assets, default icon, permissions.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
-#if __has_include("kavro/fw/acl.hpp")
 #include "kavro/fw/acl.hpp"
-#else
-#include "../../../src/acl_standin.hpp"
-#endif
 #include "kavro/fw/types.hpp"
 
 namespace kavro::fw {
@@ -18,7 +15,15 @@ struct AppConfig {
   std::string product_name, version, identifier;  // reported by app.name, app.version, app.identifier
   std::vector<EmbeddedAsset> local_assets;        // served at kavro-local://app/
   std::span<const std::uint8_t> default_window_icon_rgba16;  // 16 x 16 RGBA, 1024 bytes
-  Acl acl;
+  // The permission check of every page call; the application passes its resolved table.
+  std::function<Verdict(std::string_view command, const Caller& caller)> check_permission;
 };
+
+// The check that consults a resolved permission table.
+inline auto permission_check(Acl acl) {
+  return [acl = std::move(acl)](std::string_view command, const Caller& caller) {
+    return acl.check(command, caller);
+  };
+}
 
 }  // namespace kavro::fw

@@ -70,6 +70,7 @@ nlohmann::json own_answer(const CorpusLine& line) {
   const auto fragment = url->fragment();
   return {
       {"href", url->href()},
+      {"origin", url->origin()},
       {"protocol", std::string(url->scheme()) + ":"},
       {"username", url->username()},
       {"password", url->password()},

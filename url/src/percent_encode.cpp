@@ -26,10 +26,6 @@ bool in_encode_set(unsigned char c, EncodeSet set) {
       return in_extra(c, " \"#<>?^`{}");
     case EncodeSet::userinfo:
       return in_extra(c, " \"#<>?^`{}/:;=@[\\]|");
-    case EncodeSet::component:
-      return in_extra(c, " \"#<>?^`{}/:;=@[\\]|$%&+,");
-    case EncodeSet::form_urlencoded:
-      return in_extra(c, " \"#<>?^`{}/:;=@[\\]|$%&+,!'()~");
   }
   return true;
 }

@@ -6,8 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "corpus_line.hpp"
 #include "kavro/url/url.hpp"
@@ -21,8 +25,21 @@ struct PipeCloser {
 };
 
 std::optional<std::string> find_node() {
-  for (const char* candidate : {"/usr/bin/node", "/usr/bin/nodejs", "/usr/local/bin/node"}) {
-    if (std::ifstream(candidate).good()) return std::string(candidate);
+  std::vector<std::string> candidates;
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest(path);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view dir = rest.substr(0, colon);
+      if (!dir.empty()) candidates.push_back(std::string(dir) + "/node");
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  candidates.emplace_back("/usr/bin/node");
+  candidates.emplace_back("/usr/bin/nodejs");
+  for (const auto& candidate : candidates) {
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return std::nullopt;
 }

@@ -150,13 +150,8 @@ kavro::expected<std::string, std::string> label_to_ascii(std::string_view label)
 }  // namespace
 
 bool is_forbidden_host_code_point(char c) {
-  switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::string_view forbidden("\0\t\n\r #/:<>?@[\\]^|", 17);
+  return forbidden.find(c) != std::string_view::npos;
 }
 
 bool is_forbidden_domain_code_point(char c) {

@@ -33,9 +33,7 @@ std::uint32_t threshold(std::uint32_t k, std::uint32_t bias) {
   return k - bias;
 }
 
-char encode_digit(std::uint32_t d) {
-  return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26));
-}
+char encode_digit(std::uint32_t d) { return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26)); }
 
 std::optional<std::uint32_t> decode_digit(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<std::uint32_t>(c - 'a');

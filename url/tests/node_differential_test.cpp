@@ -1,5 +1,6 @@
 // Compares the parser with the URL class of the installed Node on every corpus line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "corpus_line.hpp"
 #include "kavro/url/url.hpp"
@@ -54,8 +53,7 @@ std::vector<std::string> corpus_lines() {
 }
 
 std::vector<nlohmann::json> node_answers(const std::string& node) {
-  const std::string command =
-      "'" + node + "' '" KAVRO_URL_NODE_SCRIPT "' '" KAVRO_URL_CORPUS "'";
+  const std::string command = "'" + node + "' '" KAVRO_URL_NODE_SCRIPT "' '" KAVRO_URL_CORPUS "'";
   std::unique_ptr<FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
   std::vector<nlohmann::json> answers;
   if (!pipe) return answers;

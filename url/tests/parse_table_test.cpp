@@ -60,115 +60,125 @@ TEST_P(ParseTable, GivesTheStandardsAnswer) { check(GetParam()); }
 
 // Look-alikes of the panel address: each must land on the host written here, never on the
 // panel host when another host is meant, nor the other way round.
-INSTANTIATE_TEST_SUITE_P(HostConfusions, ParseTable, ::testing::Values(
-    Expected{"https://panel.kavro.ir\\@evil.example", nullptr,
-             "https://panel.kavro.ir/@evil.example", "panel.kavro.ir", -1, "/@evil.example"},
-    Expected{"https://evil.example\\@panel.kavro.ir", nullptr,
-             "https://evil.example/@panel.kavro.ir", "evil.example", -1, "/@panel.kavro.ir"},
-    Expected{"https://panel.kavro.ir@evil.example/", nullptr,
-             "https://panel.kavro.ir@evil.example/", "evil.example", -1, "/"},
-    Expected{"https://panel.kavro.ir:443@evil.example/", nullptr,
-             "https://panel.kavro.ir:443@evil.example/", "evil.example", -1, "/"},
-    Expected{"https://panel.kavro.ir.evil.example", nullptr,
-             "https://panel.kavro.ir.evil.example/", "panel.kavro.ir.evil.example", -1, "/"},
-    Expected{"https://panel.kavro.ir%2eevil", nullptr, "https://panel.kavro.ir.evil/",
-             "panel.kavro.ir.evil", -1, "/"},
-    Expected{"https://panel.kavro.ir#@evil.example/", nullptr,
-             "https://panel.kavro.ir/#@evil.example/", "panel.kavro.ir", -1, "/"},
-    Expected{"https://panel.kavro.ir%40evil.example/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"https://panel.kavro.ir%00.evil/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"https://panel.kavro.ir./", nullptr, "https://panel.kavro.ir./", "panel.kavro.ir.",
-             -1, "/"},
-    Expected{"//evil.example/x", "https://panel.kavro.ir/app/", "https://evil.example/x",
-             "evil.example", -1, "/x"},
-    Expected{"\\\\evil.example", "https://panel.kavro.ir/app/", "https://evil.example/",
-             "evil.example", -1, "/"},
-    Expected{"https:evil.example", "https://panel.kavro.ir/app/",
-             "https://panel.kavro.ir/app/evil.example", "panel.kavro.ir", -1, "/app/evil.example"},
-    Expected{"https:panel.kavro.ir", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir", -1,
-             "/"},
-    Expected{"https:\\\\panel.kavro.ir", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir", -1,
-             "/"}));
+INSTANTIATE_TEST_SUITE_P(
+    HostConfusions, ParseTable,
+    ::testing::Values(
+        Expected{"https://panel.kavro.ir\\@evil.example", nullptr,
+                 "https://panel.kavro.ir/@evil.example", "panel.kavro.ir", -1, "/@evil.example"},
+        Expected{"https://evil.example\\@panel.kavro.ir", nullptr,
+                 "https://evil.example/@panel.kavro.ir", "evil.example", -1, "/@panel.kavro.ir"},
+        Expected{"https://panel.kavro.ir@evil.example/", nullptr,
+                 "https://panel.kavro.ir@evil.example/", "evil.example", -1, "/"},
+        Expected{"https://panel.kavro.ir:443@evil.example/", nullptr,
+                 "https://panel.kavro.ir:443@evil.example/", "evil.example", -1, "/"},
+        Expected{"https://panel.kavro.ir.evil.example", nullptr,
+                 "https://panel.kavro.ir.evil.example/", "panel.kavro.ir.evil.example", -1, "/"},
+        Expected{"https://panel.kavro.ir%2eevil", nullptr, "https://panel.kavro.ir.evil/",
+                 "panel.kavro.ir.evil", -1, "/"},
+        Expected{"https://panel.kavro.ir#@evil.example/", nullptr,
+                 "https://panel.kavro.ir/#@evil.example/", "panel.kavro.ir", -1, "/"},
+        Expected{"https://panel.kavro.ir%40evil.example/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"https://panel.kavro.ir%00.evil/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"https://panel.kavro.ir./", nullptr, "https://panel.kavro.ir./", "panel.kavro.ir.",
+                 -1, "/"},
+        Expected{"//evil.example/x", "https://panel.kavro.ir/app/", "https://evil.example/x",
+                 "evil.example", -1, "/x"},
+        Expected{"\\\\evil.example", "https://panel.kavro.ir/app/", "https://evil.example/",
+                 "evil.example", -1, "/"},
+        Expected{"https:evil.example", "https://panel.kavro.ir/app/",
+                 "https://panel.kavro.ir/app/evil.example", "panel.kavro.ir", -1,
+                 "/app/evil.example"},
+        Expected{"https:panel.kavro.ir", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir", -1,
+                 "/"},
+        Expected{"https:\\\\panel.kavro.ir", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir",
+                 -1, "/"}));
 
-INSTANTIATE_TEST_SUITE_P(HostForms, ParseTable, ::testing::Values(
-    Expected{"https://PANEL.KAVRO.IR:443/", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir",
-             -1, "/"},
-    Expected{"https://panel.kavro.ir:0443/x", nullptr, "https://panel.kavro.ir/x",
-             "panel.kavro.ir", -1, "/x"},
-    Expected{"https://panel.kavro.ir:80/", nullptr, "https://panel.kavro.ir:80/",
-             "panel.kavro.ir", 80, "/"},
-    Expected{"https://panel.kavro.ir:65536/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"https://panel.kavro.ir:1a/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"https://\xEF\xBC\xB0\xEF\xBC\xA1\xEF\xBC\xAE\xEF\xBC\xA5\xEF\xBC\xAC\xEF\xBC\x8E"
-             "kavro\xE3\x80\x82ir/",
-             nullptr, "https://panel.kavro.ir/", "panel.kavro.ir", -1, "/"},
-    Expected{"https://p\xC3\xA4nel.kavro.ir/", nullptr, "https://xn--pnel-loa.kavro.ir/",
-             "xn--pnel-loa.kavro.ir", -1, "/"},
-    Expected{"https://xn--pnel-loa.kavro.ir/", nullptr, "https://xn--pnel-loa.kavro.ir/",
-             "xn--pnel-loa.kavro.ir", -1, "/"},
-    Expected{"http://fa\xC3\x9F.example/", nullptr, "http://xn--fa-hia.example/",
-             "xn--fa-hia.example", -1, "/"},
-    Expected{"https://pa\xC2\xADnel.kavro.ir/", nullptr, "https://panel.kavro.ir/",
-             "panel.kavro.ir", -1, "/"},
-    Expected{"http://-\xC3\xA9-/", nullptr, "http://xn-----bja/", "xn-----bja", -1, "/"},
-    Expected{"http://xn--1ug.example/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"http://0x7f.1/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
-    Expected{"http://0177.0.0.1/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
-    Expected{"http://2130706433/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
-    Expected{"http://1.2.3.256/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"http://foo.09/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"http://[0:0:0:0:0:ffff:1.2.3.4]:8080/", nullptr, "http://[::ffff:102:304]:8080/",
-             "[::ffff:102:304]", 8080, "/"},
-    Expected{"http://[1:0:0:2:0:0:0:3]/", nullptr, "http://[1:0:0:2::3]/", "[1:0:0:2::3]", -1,
-             "/"},
-    Expected{"http://[::1.2.3.04]/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"sc://Ex%41mple.COM/", nullptr, "sc://Ex%41mple.COM/", "Ex%41mple.COM", -1, "/"},
-    Expected{"sc://a^b/", nullptr, nullptr, nullptr, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    HostForms, ParseTable,
+    ::testing::Values(
+        Expected{"https://PANEL.KAVRO.IR:443/", nullptr, "https://panel.kavro.ir/",
+                 "panel.kavro.ir", -1, "/"},
+        Expected{"https://panel.kavro.ir:0443/x", nullptr, "https://panel.kavro.ir/x",
+                 "panel.kavro.ir", -1, "/x"},
+        Expected{"https://panel.kavro.ir:80/", nullptr, "https://panel.kavro.ir:80/",
+                 "panel.kavro.ir", 80, "/"},
+        Expected{"https://panel.kavro.ir:65536/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"https://panel.kavro.ir:1a/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"https://\xEF\xBC\xB0\xEF\xBC\xA1\xEF\xBC\xAE\xEF\xBC\xA5\xEF\xBC\xAC\xEF\xBC\x8E"
+                 "kavro\xE3\x80\x82ir/",
+                 nullptr, "https://panel.kavro.ir/", "panel.kavro.ir", -1, "/"},
+        Expected{"https://p\xC3\xA4nel.kavro.ir/", nullptr, "https://xn--pnel-loa.kavro.ir/",
+                 "xn--pnel-loa.kavro.ir", -1, "/"},
+        Expected{"https://xn--pnel-loa.kavro.ir/", nullptr, "https://xn--pnel-loa.kavro.ir/",
+                 "xn--pnel-loa.kavro.ir", -1, "/"},
+        Expected{"http://fa\xC3\x9F.example/", nullptr, "http://xn--fa-hia.example/",
+                 "xn--fa-hia.example", -1, "/"},
+        Expected{"https://pa\xC2\xADnel.kavro.ir/", nullptr, "https://panel.kavro.ir/",
+                 "panel.kavro.ir", -1, "/"},
+        Expected{"http://-\xC3\xA9-/", nullptr, "http://xn-----bja/", "xn-----bja", -1, "/"},
+        Expected{"http://xn--1ug.example/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"http://0x7f.1/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
+        Expected{"http://0177.0.0.1/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
+        Expected{"http://2130706433/", nullptr, "http://127.0.0.1/", "127.0.0.1", -1, "/"},
+        Expected{"http://1.2.3.256/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"http://foo.09/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"http://[0:0:0:0:0:ffff:1.2.3.4]:8080/", nullptr, "http://[::ffff:102:304]:8080/",
+                 "[::ffff:102:304]", 8080, "/"},
+        Expected{"http://[1:0:0:2:0:0:0:3]/", nullptr, "http://[1:0:0:2::3]/", "[1:0:0:2::3]", -1,
+                 "/"},
+        Expected{"http://[::1.2.3.04]/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"sc://Ex%41mple.COM/", nullptr, "sc://Ex%41mple.COM/", "Ex%41mple.COM", -1, "/"},
+        Expected{"sc://a^b/", nullptr, nullptr, nullptr, -1, ""}));
 
-INSTANTIATE_TEST_SUITE_P(Removals, ParseTable, ::testing::Values(
-    Expected{"https://pa\tnel.ka\nvro.i\rr/a\tb", nullptr, "https://panel.kavro.ir/ab",
-             "panel.kavro.ir", -1, "/ab"},
-    Expected{"\x01\x1f https://panel.kavro.ir/ \x1f", nullptr, "https://panel.kavro.ir/",
-             "panel.kavro.ir", -1, "/"},
-    Expected{"ht\ttps://panel.kavro.ir/", nullptr, "https://panel.kavro.ir/", "panel.kavro.ir",
-             -1, "/"}));
+INSTANTIATE_TEST_SUITE_P(
+    Removals, ParseTable,
+    ::testing::Values(Expected{"https://pa\tnel.ka\nvro.i\rr/a\tb", nullptr,
+                               "https://panel.kavro.ir/ab", "panel.kavro.ir", -1, "/ab"},
+                      Expected{"\x01\x1f https://panel.kavro.ir/ \x1f", nullptr,
+                               "https://panel.kavro.ir/", "panel.kavro.ir", -1, "/"},
+                      Expected{"ht\ttps://panel.kavro.ir/", nullptr, "https://panel.kavro.ir/",
+                               "panel.kavro.ir", -1, "/"}));
 
-INSTANTIATE_TEST_SUITE_P(Paths, ParseTable, ::testing::Values(
-    Expected{"http://x/a/b/%2E%2e/c", nullptr, "http://x/a/c", "x", -1, "/a/c"},
-    Expected{"http://x/a\\b\\..\\c", nullptr, "http://x/a/c", "x", -1, "/a/c"},
-    Expected{"../../../../x", "https://panel.kavro.ir/app/tamsel", "https://panel.kavro.ir/x",
-             "panel.kavro.ir", -1, "/x"},
-    Expected{"http://x/\xFF", nullptr, "http://x/%EF%BF%BD", "x", -1, "/%EF%BF%BD"},
-    Expected{"file:///C|/x/../..", nullptr, "file:///C:/", "", -1, "/C:/"},
-    Expected{"file://localhost/x", nullptr, "file:///x", "", -1, "/x"},
-    Expected{"D|/y", "file:///C:/dir/file.txt", "file:///D:/y", "", -1, "/D:/y"},
-    Expected{"/y", "file:///C:/dir/file.txt", "file:///C:/y", "", -1, "/C:/y"},
-    Expected{"web+demo:/.//not-a-host/", nullptr, "web+demo:/.//not-a-host/", nullptr, -1,
-             "//not-a-host/"},
-    Expected{"#f", "mailto:someone@example.net", "mailto:someone@example.net#f", nullptr, -1,
-             "someone@example.net"},
-    Expected{"x", "mailto:someone@example.net", nullptr, nullptr, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ParseTable,
+    ::testing::Values(Expected{"http://x/a/b/%2E%2e/c", nullptr, "http://x/a/c", "x", -1, "/a/c"},
+                      Expected{"http://x/a\\b\\..\\c", nullptr, "http://x/a/c", "x", -1, "/a/c"},
+                      Expected{"../../../../x", "https://panel.kavro.ir/app/tamsel",
+                               "https://panel.kavro.ir/x", "panel.kavro.ir", -1, "/x"},
+                      Expected{"http://x/\xFF", nullptr, "http://x/%EF%BF%BD", "x", -1,
+                               "/%EF%BF%BD"},
+                      Expected{"file:///C|/x/../..", nullptr, "file:///C:/", "", -1, "/C:/"},
+                      Expected{"file://localhost/x", nullptr, "file:///x", "", -1, "/x"},
+                      Expected{"D|/y", "file:///C:/dir/file.txt", "file:///D:/y", "", -1, "/D:/y"},
+                      Expected{"/y", "file:///C:/dir/file.txt", "file:///C:/y", "", -1, "/C:/y"},
+                      Expected{"web+demo:/.//not-a-host/", nullptr, "web+demo:/.//not-a-host/",
+                               nullptr, -1, "//not-a-host/"},
+                      Expected{"#f", "mailto:someone@example.net", "mailto:someone@example.net#f",
+                               nullptr, -1, "someone@example.net"},
+                      Expected{"x", "mailto:someone@example.net", nullptr, nullptr, -1, ""}));
 
 // The installed Node lags the Standard here, so these stay out of the differential corpus.
-INSTANTIATE_TEST_SUITE_P(WhereNodeDiffers, ParseTable, ::testing::Values(
-    // Dot segments of non-special URLs leave an empty segment behind, as in special ones.
-    Expected{"sc://x/..", nullptr, "sc://x/", "x", -1, "/"},
-    Expected{"sc://x/%2e/%2E%2e", nullptr, "sc://x/", "x", -1, "/"},
-    Expected{"../..", "sc:/a/b", "sc:/", nullptr, -1, "/"},
-    // An opaque path never ends in a bare space, so a space just before the query or the
-    // fragment is percent-encoded.
-    Expected{"sc:a b ?x", nullptr, "sc:a b%20?x", nullptr, -1, "a b%20"},
-    Expected{"sc:a #x", nullptr, "sc:a%20#x", nullptr, -1, "a%20"},
-    Expected{"sc:a  ?x", nullptr, "sc:a %20?x", nullptr, -1, "a %20"},
-    // "^" belongs to the path percent-encode set.
-    Expected{"http://x/a^b", nullptr, "http://x/a%5Eb", "x", -1, "/a%5Eb"},
-    // The bidirectional rules: a right-to-left label may not start with a digit, and a
-    // left-to-right label may not hold right-to-left letters.
-    Expected{"http://1\xD8\xA7/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"http://a\xD7\x90/", nullptr, nullptr, nullptr, -1, ""},
-    // An A-label that decodes to ASCII only is an error.
-    Expected{"http://xn--9ca-/", nullptr, nullptr, nullptr, -1, ""},
-    Expected{"http://xn--bcher-kva-/", nullptr, nullptr, nullptr, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    WhereNodeDiffers, ParseTable,
+    ::testing::Values(
+        // Dot segments of non-special URLs leave an empty segment behind, as in special ones.
+        Expected{"sc://x/..", nullptr, "sc://x/", "x", -1, "/"},
+        Expected{"sc://x/%2e/%2E%2e", nullptr, "sc://x/", "x", -1, "/"},
+        Expected{"../..", "sc:/a/b", "sc:/", nullptr, -1, "/"},
+        // An opaque path never ends in a bare space, so a space just before the query or the
+        // fragment is percent-encoded.
+        Expected{"sc:a b ?x", nullptr, "sc:a b%20?x", nullptr, -1, "a b%20"},
+        Expected{"sc:a #x", nullptr, "sc:a%20#x", nullptr, -1, "a%20"},
+        Expected{"sc:a  ?x", nullptr, "sc:a %20?x", nullptr, -1, "a %20"},
+        // "^" belongs to the path percent-encode set.
+        Expected{"http://x/a^b", nullptr, "http://x/a%5Eb", "x", -1, "/a%5Eb"},
+        // The bidirectional rules: a right-to-left label may not start with a digit, and a
+        // left-to-right label may not hold right-to-left letters.
+        Expected{"http://1\xD8\xA7/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"http://a\xD7\x90/", nullptr, nullptr, nullptr, -1, ""},
+        // An A-label that decodes to ASCII only is an error.
+        Expected{"http://xn--9ca-/", nullptr, nullptr, nullptr, -1, ""},
+        Expected{"http://xn--bcher-kva-/", nullptr, nullptr, nullptr, -1, ""}));
 
 TEST(ParseResult, KeepsEmptyQueryAndFragmentApartFromAbsentOnes) {
   auto with_empty = parse("https://panel.kavro.ir/?#");

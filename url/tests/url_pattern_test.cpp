@@ -34,16 +34,16 @@ TEST(UrlPattern, LiteralHostMatchesThatHostOnTheDefaultPortOnly) {
 TEST(UrlPattern, WildcardMatchesSubdomainsButNotTheDomainItself) {
   auto pattern = UrlPattern::compile("https://*.kavro.ir");
   ASSERT_TRUE(pattern) << pattern.error();
-  for (const char* yes : {"https://panel.kavro.ir/", "https://app.kavro.ir/x",
-                          "https://a.b.kavro.ir/", "https://APP.KAVRO.IR/",
-                          "https://xn--pnel-loa.kavro.ir/",
-                          "https://app.kavro.ir\\@evil.example/x"}) {
+  for (const char* yes :
+       {"https://panel.kavro.ir/", "https://app.kavro.ir/x", "https://a.b.kavro.ir/",
+        "https://APP.KAVRO.IR/", "https://xn--pnel-loa.kavro.ir/",
+        "https://app.kavro.ir\\@evil.example/x"}) {
     EXPECT_TRUE(matches(*pattern, yes)) << yes;
   }
-  for (const char* no : {"https://kavro.ir/", "https://evilkavro.ir/", "https://kavro.ir.evil/",
-                         "https://app.kavro.ir.evil.example/", "https://app.kavro.ir:444/",
-                         "http://app.kavro.ir/", "https://app.kavro.ir./",
-                         "https://evil.example\\@app.kavro.ir"}) {
+  for (const char* no :
+       {"https://kavro.ir/", "https://evilkavro.ir/", "https://kavro.ir.evil/",
+        "https://app.kavro.ir.evil.example/", "https://app.kavro.ir:444/", "http://app.kavro.ir/",
+        "https://app.kavro.ir./", "https://evil.example\\@app.kavro.ir"}) {
     EXPECT_FALSE(matches(*pattern, no)) << no;
   }
 }
@@ -58,14 +58,29 @@ TEST(UrlPattern, PatternHostIsNormalisedLikeAParsedHost) {
 }
 
 TEST(UrlPattern, RefusesEverythingOutsideTheSubset) {
-  for (const char* bad : {"https://panel.kavro.ir/", "https://panel.kavro.ir/*",
-                          "https://panel.kavro.ir:443", "https://panel.kavro.ir?x",
-                          "https://panel.kavro.ir#x", "https://*", "https://*.", "https://",
-                          "https://a.*.kavro.ir", "https://*kavro.ir", "https://**.kavro.ir",
-                          "https://*.*.kavro.ir", "https://{a,b}.kavro.ir", "https://(a).ir",
-                          "https://u@panel.kavro.ir", "*://panel.kavro.ir", "panel.kavro.ir",
-                          "https:panel.kavro.ir", "https://*.1.2.3.4", "https://1.2.3.256",
-                          "https://a b.ir", "https://%2a.kavro.ir", ""}) {
+  for (const char* bad : {"https://panel.kavro.ir/",
+                          "https://panel.kavro.ir/*",
+                          "https://panel.kavro.ir:443",
+                          "https://panel.kavro.ir?x",
+                          "https://panel.kavro.ir#x",
+                          "https://*",
+                          "https://*.",
+                          "https://",
+                          "https://a.*.kavro.ir",
+                          "https://*kavro.ir",
+                          "https://**.kavro.ir",
+                          "https://*.*.kavro.ir",
+                          "https://{a,b}.kavro.ir",
+                          "https://(a).ir",
+                          "https://u@panel.kavro.ir",
+                          "*://panel.kavro.ir",
+                          "panel.kavro.ir",
+                          "https:panel.kavro.ir",
+                          "https://*.1.2.3.4",
+                          "https://1.2.3.256",
+                          "https://a b.ir",
+                          "https://%2a.kavro.ir",
+                          ""}) {
     auto pattern = UrlPattern::compile(bad);
     EXPECT_FALSE(pattern) << bad;
     if (!pattern) {

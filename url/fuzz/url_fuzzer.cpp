@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the URL parser, alone and against three kinds of base, and checks
 // what every result must satisfy: its serialisation parses back to the same serialisation,
-// and a special URL's host is lower-case ASCII.
+// and a special URL's host is lower-case ASCII. The same bytes, read as code points, must
+// also survive a Punycode round trip.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string_view>
 
 #include "kavro/url/url.hpp"
+#include "punycode.hpp"
+#include "utf8.hpp"
 
 namespace {
 
@@ -37,6 +40,16 @@ void check(std::string_view input, const kavro::url::Url* base) {
   check_special_host(*again);
 }
 
+void check_punycode(std::string_view input) {
+  const std::u32string code_points =
+      kavro::url::detail::decode_valid_utf8(kavro::url::detail::to_valid_utf8(input));
+  const auto encoded = kavro::url::detail::punycode_encode(code_points);
+  if (!encoded) return;
+  const auto decoded = kavro::url::detail::punycode_decode(*encoded);
+  require(decoded.has_value());
+  require(*decoded == code_points);
+}
+
 kavro::url::Url base_url(const char* text) {
   auto url = kavro::url::parse(text);
   require(url.has_value());
@@ -54,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(input, &https_base);
   check(input, &file_base);
   check(input, &opaque_base);
+  check_punycode(input);
   return 0;
 }

@@ -26,6 +26,7 @@ std::string strip_input(std::string_view input) {
 }
 
 }  // namespace
+
 kavro::expected<Url, std::string> UrlParser::run() {
   // The pointer reaches one past the end, where states see the end of input. A state that
   // reconsumes at the start moves it below zero by wrapping, and the increment undoes that.

@@ -114,6 +114,8 @@ kavro::expected<std::string, std::string> unicode_label_ignoring_hyphen_rules(
   for (char32_t& c : *mapped) {
     if (c == hyphen_stand_in) c = U'-';
   }
+  // With the hyphen rules off, a label may still not pose as an A-label.
+  if (mapped->starts_with(U"xn--")) return invalid_domain();
   std::string result = ascii_form(*mapped);
   if (result.empty()) return invalid_domain();
   return result;

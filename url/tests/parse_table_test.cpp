@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"http://a\xD7\x90/", nullptr, nullptr, nullptr, -1, ""},
         // An A-label that decodes to ASCII only is an error.
         Expected{"http://xn--9ca-/", nullptr, nullptr, nullptr, -1, ""},
-        Expected{"http://xn--bcher-kva-/", nullptr, nullptr, nullptr, -1, ""}));
+        Expected{"http://xn--bcher-kva-/", nullptr, nullptr, nullptr, -1, ""},
+        // Without the hyphen rules a label still may not begin with "xn--", and neither may
+        // the label that an A-label stands for.
+        Expected{"http://xn--xn---epa/", nullptr, nullptr, nullptr, -1, ""}));
 
 TEST(ParseResult, KeepsEmptyQueryAndFragmentApartFromAbsentOnes) {
   auto with_empty = parse("https://panel.kavro.ir/?#");

@@ -214,7 +214,7 @@ std::string serialize_ipv6(const Ipv6Address& address) {
     }
     bool leading = true;
     for (int shift = 12; shift >= 0; shift -= 4) {
-      const unsigned nibble = (address[i] >> shift) & 0xfu;
+      const unsigned nibble = (static_cast<unsigned>(address[i]) >> shift) & 0xfu;
       if (leading && nibble == 0 && shift > 0) continue;
       leading = false;
       out += hex[nibble];

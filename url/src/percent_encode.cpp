@@ -26,10 +26,6 @@ bool in_encode_set(unsigned char c, EncodeSet set) {
       return in_extra(c, " \"#<>?^`{}");
     case EncodeSet::userinfo:
       return in_extra(c, " \"#<>?^`{}/:;=@[\\]|");
-    case EncodeSet::component:
-      return in_extra(c, " \"#<>?^`{}/:;=@[\\]|$%&+,");
-    case EncodeSet::form_urlencoded:
-      return in_extra(c, " \"#<>?^`{}/:;=@[\\]|$%&+,!'()~");
   }
   return true;
 }
@@ -56,7 +52,8 @@ std::string percent_decode(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '%' && i + 2 < bytes.size() && is_hex_digit(bytes[i + 1]) && is_hex_digit(bytes[i + 2])) {
+    if (bytes[i] == '%' && i + 2 < bytes.size() && is_hex_digit(bytes[i + 1]) &&
+        is_hex_digit(bytes[i + 2])) {
       out += static_cast<char>(hex_value(bytes[i + 1]) * 16 + hex_value(bytes[i + 2]));
       i += 2;
     } else {

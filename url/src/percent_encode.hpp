@@ -13,8 +13,6 @@ enum class EncodeSet {
   special_query,
   path,
   userinfo,
-  component,
-  form_urlencoded,
 };
 
 bool in_encode_set(unsigned char byte, EncodeSet set);

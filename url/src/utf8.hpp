@@ -8,4 +8,8 @@ namespace kavro::url::detail {
 // invalid subsequence becomes U+FFFD, so the result is always valid UTF-8.
 std::string to_valid_utf8(std::string_view bytes);
 
+// Code points of text that is already valid UTF-8.
+std::u32string decode_valid_utf8(std::string_view text);
+void append_utf8(std::string& out, char32_t code_point);
+
 }  // namespace kavro::url::detail

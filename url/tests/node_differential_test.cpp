@@ -1,12 +1,15 @@
 // Compares the parser with the URL class of the installed Node on every corpus line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corpus_line.hpp"
@@ -21,8 +24,21 @@ struct PipeCloser {
 };
 
 std::optional<std::string> find_node() {
-  for (const char* candidate : {"/usr/bin/node", "/usr/bin/nodejs", "/usr/local/bin/node"}) {
-    if (std::ifstream(candidate).good()) return std::string(candidate);
+  std::vector<std::string> candidates;
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest(path);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view dir = rest.substr(0, colon);
+      if (!dir.empty()) candidates.push_back(std::string(dir) + "/node");
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  candidates.emplace_back("/usr/bin/node");
+  candidates.emplace_back("/usr/bin/nodejs");
+  for (const auto& candidate : candidates) {
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return std::nullopt;
 }
@@ -37,8 +53,7 @@ std::vector<std::string> corpus_lines() {
 }
 
 std::vector<nlohmann::json> node_answers(const std::string& node) {
-  const std::string command =
-      "'" + node + "' '" KAVRO_URL_NODE_SCRIPT "' '" KAVRO_URL_CORPUS "'";
+  const std::string command = "'" + node + "' '" KAVRO_URL_NODE_SCRIPT "' '" KAVRO_URL_CORPUS "'";
   std::unique_ptr<FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
   std::vector<nlohmann::json> answers;
   if (!pipe) return answers;
@@ -70,6 +85,7 @@ nlohmann::json own_answer(const CorpusLine& line) {
   const auto fragment = url->fragment();
   return {
       {"href", url->href()},
+      {"origin", url->origin()},
       {"protocol", std::string(url->scheme()) + ":"},
       {"username", url->username()},
       {"password", url->password()},

@@ -18,7 +18,7 @@ for (const line of lines) {
   try {
     const url = base === undefined ? new URL(input) : new URL(input, base);
     answer = {
-      href: url.href, protocol: url.protocol, username: url.username, password: url.password,
+      href: url.href, origin: url.origin, protocol: url.protocol, username: url.username, password: url.password,
       hostname: url.hostname, port: url.port, pathname: url.pathname, search: url.search,
       hash: url.hash,
     };

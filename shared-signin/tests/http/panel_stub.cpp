@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 namespace kavro::signin::testing {
 namespace {
@@ -48,6 +49,12 @@ void PanelServer::TearDown() {
 void PanelServer::serve() {
   auto started = stub_->start("127.0.0.1", 443);
   ASSERT_TRUE(started.has_value()) << started.error();
+  // The server ignores a stop that comes before its serving thread is running, so a test
+  // that ends at once would wait for it forever.
+  for (int tries = 0; tries < 5000 && !stub_->server().is_running(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(stub_->server().is_running());
 }
 
 void PanelServer::serve_with(const kavro::test_support::TestPki& pki) {

@@ -149,7 +149,7 @@ TEST_F(PanelServer, ReplyBodyOverOneMebibyteIsMalformed) {
     EXPECT_EQ(mint_ticket(*client_, "access").error(), ServerFailure::Malformed);
     auto reply = client_->post_json("/api/sso/ticket", "{}");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->read_body().error(), BodyFailure::TooLarge);
+    EXPECT_EQ(std::move(*reply).read_body().error(), BodyFailure::TooLarge);
     next_case();
   }
 }

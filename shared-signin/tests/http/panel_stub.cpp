@@ -4,6 +4,34 @@
 #include <cctype>
 #include <thread>
 
+namespace kavro::signin {
+
+void PrintTo(ServerFailure failure, std::ostream* out) {
+  switch (failure) {
+    case ServerFailure::Refused: *out << "Refused"; return;
+    case ServerFailure::Offline: *out << "Offline"; return;
+    case ServerFailure::Malformed: *out << "Malformed"; return;
+  }
+}
+
+void PrintTo(SendFailure failure, std::ostream* out) {
+  switch (failure) {
+    case SendFailure::UnsendableHeader: *out << "UnsendableHeader"; return;
+    case SendFailure::Transport: *out << "Transport"; return;
+    case SendFailure::NoReplyHead: *out << "NoReplyHead"; return;
+  }
+}
+
+void PrintTo(BodyFailure failure, std::ostream* out) {
+  switch (failure) {
+    case BodyFailure::TimedOut: *out << "TimedOut"; return;
+    case BodyFailure::TooLarge: *out << "TooLarge"; return;
+    case BodyFailure::Broken: *out << "Broken"; return;
+  }
+}
+
+}  // namespace kavro::signin
+
 namespace kavro::signin::testing {
 namespace {
 

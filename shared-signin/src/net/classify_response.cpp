@@ -1,6 +1,7 @@
 #include "net/classify_response.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace kavro::signin {
 namespace {
@@ -19,7 +20,7 @@ kavro::expected<nlohmann::json, ServerFailure> classify_response(HttpReply reply
   const long status = reply.status();
   if (status == 401 || status == 403) return kavro::unexpected(ServerFailure::Refused);
   if (status < 200 || status > 299) return kavro::unexpected(ServerFailure::Offline);
-  auto body = reply.read_body();
+  auto body = std::move(reply).read_body();
   if (!body) return kavro::unexpected(ServerFailure::Malformed);
   return parse_one_value(*body);
 }

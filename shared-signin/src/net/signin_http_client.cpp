@@ -26,7 +26,6 @@ struct Transfer {
   CURLcode result = CURLE_OK;
   bool too_large = false;
   std::string body;
-  std::optional<kavro::expected<std::string, BodyFailure>> body_outcome;
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -157,24 +156,16 @@ HttpReply::~HttpReply() = default;
 
 long HttpReply::status() const { return transfer_ ? transfer_->status : 0; }
 
-kavro::expected<std::string, BodyFailure> HttpReply::read_body() {
-  if (!transfer_) return kavro::unexpected(BodyFailure::Broken);
-  Transfer& transfer = *transfer_;
-  if (!transfer.body_outcome) {
-    const auto deadline = Clock::now() + transfer.body_timeout;
-    const Driven driven = drive(transfer, deadline, [] { return false; });
-    if (driven == Driven::Late) {
-      transfer.body_outcome = kavro::unexpected(BodyFailure::TimedOut);
-    } else if (transfer.too_large) {
-      transfer.body_outcome = kavro::unexpected(BodyFailure::TooLarge);
-    } else if (transfer.result != CURLE_OK) {
-      transfer.body_outcome = kavro::unexpected(BodyFailure::Broken);
-    } else {
-      transfer.body_outcome = std::move(transfer.body);
-    }
-    transfer.body.clear();
+kavro::expected<std::string, BodyFailure> HttpReply::read_body() && {
+  const std::unique_ptr<Transfer> transfer = std::move(transfer_);
+  if (!transfer) return kavro::unexpected(BodyFailure::Broken);
+  const auto deadline = Clock::now() + transfer->body_timeout;
+  if (drive(*transfer, deadline, [] { return false; }) == Driven::Late) {
+    return kavro::unexpected(BodyFailure::TimedOut);
   }
-  return *transfer.body_outcome;
+  if (transfer->too_large) return kavro::unexpected(BodyFailure::TooLarge);
+  if (transfer->result != CURLE_OK) return kavro::unexpected(BodyFailure::Broken);
+  return std::move(transfer->body);
 }
 
 SigninHttpClient::SigninHttpClient(ClientSettings settings) : settings_(std::move(settings)) {

@@ -40,9 +40,9 @@ class HttpReply {
 
   long status() const;
 
-  // Reads the whole body; its time limit is counted from this call. Only the first call
-  // reads; later calls repeat its outcome.
-  kavro::expected<std::string, BodyFailure> read_body();
+  // Reads the whole body and consumes the reply; the time limit is counted from this
+  // call.
+  kavro::expected<std::string, BodyFailure> read_body() &&;
 
  private:
   std::unique_ptr<Transfer> transfer_;

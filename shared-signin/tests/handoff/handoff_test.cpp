@@ -97,7 +97,8 @@ TEST(SessionHandoffUrl, CarriesTheTicketAndTheNextPathOfThePanelAddress) {
 
 TEST(SessionHandoffUrl, EncodesBothValuesButDoesNotReduceTheNextPath) {
   EXPECT_EQ(session_handoff_url("a+b/c=", "//x y/\u00E9"),
-            signin_base_address() + "/api/sso/session?ticket=a%2Bb%2Fc%3D&next=%2F%2Fx%20y%2F%C3%A9");
+            signin_base_address() +
+                "/api/sso/session?ticket=a%2Bb%2Fc%3D&next=%2F%2Fx%20y%2F%C3%A9");
   EXPECT_EQ(session_handoff_url("", ""), signin_base_address() + "/api/sso/session?ticket=&next=");
 }
 

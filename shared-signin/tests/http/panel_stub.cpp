@@ -2,6 +2,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
+
+namespace kavro::signin {
+
+void PrintTo(ServerFailure failure, std::ostream* out) {
+  switch (failure) {
+    case ServerFailure::Refused: *out << "Refused"; return;
+    case ServerFailure::Offline: *out << "Offline"; return;
+    case ServerFailure::Malformed: *out << "Malformed"; return;
+  }
+}
+
+void PrintTo(SendFailure failure, std::ostream* out) {
+  switch (failure) {
+    case SendFailure::UnsendableHeader: *out << "UnsendableHeader"; return;
+    case SendFailure::Transport: *out << "Transport"; return;
+    case SendFailure::NoReplyHead: *out << "NoReplyHead"; return;
+  }
+}
+
+void PrintTo(BodyFailure failure, std::ostream* out) {
+  switch (failure) {
+    case BodyFailure::TimedOut: *out << "TimedOut"; return;
+    case BodyFailure::TooLarge: *out << "TooLarge"; return;
+    case BodyFailure::Broken: *out << "Broken"; return;
+  }
+}
+
+}  // namespace kavro::signin
 
 namespace kavro::signin::testing {
 namespace {
@@ -48,6 +77,12 @@ void PanelServer::TearDown() {
 void PanelServer::serve() {
   auto started = stub_->start("127.0.0.1", 443);
   ASSERT_TRUE(started.has_value()) << started.error();
+  // The server ignores a stop that comes before its serving thread is running, so a test
+  // that ends at once would wait for it forever.
+  for (int tries = 0; tries < 5000 && !stub_->server().is_running(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(stub_->server().is_running());
 }
 
 void PanelServer::serve_with(const kavro::test_support::TestPki& pki) {

@@ -15,7 +15,17 @@
 #include "kavro/test_support/gate.hpp"
 #include "kavro/test_support/https_stub.hpp"
 #include "kavro/test_support/test_pki.hpp"
+#include "net/server_failure.hpp"
 #include "net/signin_http_client.hpp"
+
+namespace kavro::signin {
+
+// Readable names in test failure messages.
+void PrintTo(ServerFailure failure, std::ostream* out);
+void PrintTo(SendFailure failure, std::ostream* out);
+void PrintTo(BodyFailure failure, std::ostream* out);
+
+}  // namespace kavro::signin
 
 namespace kavro::signin::testing {
 

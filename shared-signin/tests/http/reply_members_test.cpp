@@ -27,17 +27,18 @@ std::string repeated(std::string_view piece, std::size_t times) {
 
 TEST_F(PanelServer, TicketReplyNeedsATicketOfSixteenBytesOrMore) {
   serve();
+  const std::string eight_e_acute = repeated("\u00E9", 8);
   using Ticket = std::string;
   const ReplyCase<Ticket> cases[] = {
       {"sixteen_ascii", {200, R"({"ticket":"0123456789abcdef"})"}, "0123456789abcdef"},
       {"fifteen_ascii", {200, R"({"ticket":"0123456789abcde"})"}, malformed<Ticket>()},
-      {"eight_two_byte_characters", {200, "{\"ticket\":\"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\"}"},
-       "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"},
+      {"eight_two_byte_characters", {200, "{\"ticket\":\"" + eight_e_acute + "\"}"},
+       eight_e_acute},
       {"escaped_two_byte_characters",
        {200, R"({"ticket":"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"})"},
-       "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"},
-      {"fifteen_bytes_of_non_ascii", {200, "{\"ticket\":\"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9x\"}"},
-       malformed<Ticket>()},
+       eight_e_acute},
+      {"fifteen_bytes_of_non_ascii",
+       {200, "{\"ticket\":\"" + repeated("\u00E9", 7) + "x\"}"}, malformed<Ticket>()},
       {"long_with_any_characters", {200, R"({"ticket":"a b/c+d=e?f&g#h%i\"j"})"},
        "a b/c+d=e?f&g#h%i\"j"},
       {"number", {200, R"({"ticket":1234567890123456789})"}, malformed<Ticket>()},
@@ -136,7 +137,8 @@ TEST_F(PanelServer, ReplyBodyOverOneMebibyteIsMalformed) {
   const std::string tail = R"("})";
   const std::size_t limit = SigninHttpClient::kMaxReplyBody;
   const std::string at_limit = head + std::string(limit - head.size() - tail.size(), 'a') + tail;
-  const std::string over_limit = head + std::string(limit + 1 - head.size() - tail.size(), 'a') + tail;
+  const std::string over_limit =
+      head + std::string(limit + 1 - head.size() - tail.size(), 'a') + tail;
   for (HeldBody held : {HeldBody::None, HeldBody::Chunked}) {
     SCOPED_TRACE(held == HeldBody::None ? "with length" : "chunked");
     reply_with({200, at_limit, "application/json", held});
@@ -149,7 +151,7 @@ TEST_F(PanelServer, ReplyBodyOverOneMebibyteIsMalformed) {
     EXPECT_EQ(mint_ticket(*client_, "access").error(), ServerFailure::Malformed);
     auto reply = client_->post_json("/api/sso/ticket", "{}");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->read_body().error(), BodyFailure::TooLarge);
+    EXPECT_EQ(std::move(*reply).read_body().error(), BodyFailure::TooLarge);
     next_case();
   }
 }

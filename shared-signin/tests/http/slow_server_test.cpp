@@ -36,11 +36,11 @@ TEST_F(PanelServer, SlowHeadIsOfflineAndSlowBodyIsMalformed) {
   });
   auto body_late = std::async(std::launch::async, [] {
     auto reply = signin_http_client()->post_json("/body-late", "{}");
-    return reply ? reply->read_body() : kavro::unexpected(BodyFailure::Broken);
+    return reply ? std::move(*reply).read_body() : kavro::unexpected(BodyFailure::Broken);
   });
   auto each_phase = std::async(std::launch::async, [] {
     auto reply = signin_http_client()->post_json("/each-phase-in-time", "{}");
-    return reply ? reply->read_body() : kavro::unexpected(BodyFailure::Broken);
+    return reply ? std::move(*reply).read_body() : kavro::unexpected(BodyFailure::Broken);
   });
 
   EXPECT_EQ(ticket.get().error(), ServerFailure::Offline);

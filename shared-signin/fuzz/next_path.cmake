@@ -8,9 +8,7 @@ if(KAVRO_BUILD_FUZZERS)
   target_link_libraries(next_path_fuzzer PRIVATE kavro::base kavro::hosts)
   target_link_options(next_path_fuzzer PRIVATE -fsanitize=fuzzer)
   kavro_own_code(next_path_fuzzer)
-  if(KAVRO_BUILD_TESTS)
-    add_test(NAME next_path_fuzz
-      COMMAND next_path_fuzzer -max_total_time=20 -max_len=256)
-    set_tests_properties(next_path_fuzz PROPERTIES LABELS fuzz TIMEOUT 60)
-  endif()
+  add_test(NAME next_path_fuzz
+    COMMAND next_path_fuzzer -max_total_time=20 -max_len=256)
+  set_tests_properties(next_path_fuzz PROPERTIES LABELS fuzz TIMEOUT 60)
 endif()

@@ -50,6 +50,10 @@ void ShellRun::serve(std::unique_ptr<httplib::Server> server, int port) {
   auto* raw = server.get();
   servers_.push_back(std::move(server));
   threads_.emplace_back([raw] { raw->listen_after_bind(); });
+  // A stop() before the serving loop runs would be lost and leave join() waiting.
+  for (int i = 0; i < 5000 && !raw->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void ShellRun::install_handlers(httplib::Server& server) {

@@ -1,5 +1,7 @@
 #include "kavro/test_support/https_stub.hpp"
 
+#include <chrono>
+
 namespace kavro::test_support {
 
 HttpsStub::HttpsStub(const TestPki& pki)
@@ -17,6 +19,10 @@ kavro::expected<void, std::string> HttpsStub::start(const std::string& address, 
     return kavro::unexpected("cannot listen on " + address + ":" + std::to_string(port));
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() before the serving loop runs would be lost and leave join() waiting.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return {};
 }
 

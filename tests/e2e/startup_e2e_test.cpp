@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "shell_run.hpp"
 
 namespace kavro::e2e {
@@ -79,6 +83,43 @@ TEST(SigninModes, SayTheyAreNotAvailableAndOpenNoWindow) {
     EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 2) << flag;
     EXPECT_TRUE(run.requests().empty()) << flag;
   }
+}
+
+}  // namespace
+}  // namespace kavro::e2e
+
+namespace kavro::e2e {
+namespace {
+
+// The user closes the main window the way a window manager's close button does.
+TEST(StartUp, ClosingTheLastWindowEndsTheProgramWithZero) {
+  ShellRun run;
+  run.page("/app/tamsel", test_page(kProbe));
+  run.start({}, {{"LANGUAGE", "en"}});
+  ASSERT_TRUE(run.next_report());
+  ASSERT_EQ(std::system(KAVRO_CLOSE_WINDOW " 'Tamsel Roster'"), 0);
+  EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 0);
+}
+
+// The installer's language, as the registry query prints it, reaches the page.
+TEST(StartUp, TheInstallersLanguageBecomesTheBootLanguage) {
+  const auto dir = std::filesystem::temp_directory_path() / "kavro-e2e-reg";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream reg(dir / "reg");
+    reg << "#!/bin/sh\n"
+           "[ \"$2\" = 'HKCU\\Software\\kavro\\Kavro-tamsel' ] || exit 1\n"
+           "printf '\\r\\nHKEY_CURRENT_USER\\\\Software\\\\kavro\\\\Kavro-tamsel\\r\\n"
+           "    Installer Language    REG_SZ    1065\\r\\n\\r\\n'\n";
+  }
+  std::filesystem::permissions(dir / "reg", std::filesystem::perms::owner_all);
+  ShellRun run;
+  run.page("/app/tamsel", test_page(kProbe));
+  run.start({}, {{"PATH", dir.string() + ":" + std::getenv("PATH")}});
+  auto seen = run.next_report();
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ((*seen)["lang"], "fa");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(AppContext, WindowIconIsThe16PixelImageOfTheIcon) {
 
   const auto ico = read_file(KAVRO_SOURCE_DIR "/desktop-icons/icon.ico");
   ASSERT_GE(ico.size(), 6u);
-  const unsigned count = ico[4] | ico[5] << 8;
+  const auto count = static_cast<unsigned>(ico[4] | ico[5] << 8);
   EXPECT_EQ(count, 7u);
   const unsigned char* entry = nullptr;
   for (unsigned i = 0; i < count; ++i) {

@@ -5,12 +5,20 @@
 #include <cstdlib>
 
 #include "raw_webkit.hpp"
+#include "shell_invoke.hpp"
 
 int main(int argc, char** argv) {
   const int sequential = argc > 1 ? std::atoi(argv[1]) : 5000;
   const int batches = argc > 2 ? std::atoi(argv[2]) : 100;
   gtk_init();
   const auto raw = kavro::bench::raw_webkit_round_trips(sequential, batches);
+  const auto shell = kavro::bench::shell_invoke_round_trips(sequential, batches);
   kavro::bench::print_row("raw script message", raw);
+  kavro::bench::print_row("shell invoke (kavro_app_ready)", shell);
+  const double raw_median = kavro::bench::percentile(raw.sequential_ms, 0.5);
+  if (raw_median > 0) {
+    std::printf("median ratio shell/raw: %.2f\n",
+                kavro::bench::percentile(shell.sequential_ms, 0.5) / raw_median);
+  }
   return 0;
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app_context.hpp"
+#include "kavro/platform/files.hpp"
 #include "semver.hpp"
 
 namespace kavro {
@@ -16,8 +15,8 @@ namespace kavro::shell {
 namespace {
 
 std::vector<unsigned char> read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = platform::read_file(path).value_or("");
+  return {bytes.begin(), bytes.end()};
 }
 
 std::uint32_t le32(const unsigned char* p) {

@@ -8,6 +8,7 @@
 
 #include "boot_language.hpp"
 #include "identity.hpp"
+#include "kavro/platform/files.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -91,10 +92,7 @@ class StandInReg : public ::testing::Test {
                         << body << "\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
-  std::string calls() const {
-    std::ifstream in(dir_ / "calls");
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string calls() const { return platform::read_file(dir_ / "calls").value_or(""); }
   std::filesystem::path dir_;
   std::string old_path_;
 };

@@ -6,9 +6,14 @@
 namespace kavro::signin::testing {
 namespace {
 
+// A holder inside the lock; pid 0 when nobody is. (An optional here trips a false
+// maybe-uninitialized warning of g++ 12 at -O2.)
 struct OpenTurn {
   long pid = 0;
   std::int64_t read = 0;
+  explicit operator bool() const { return pid != 0; }
+  const OpenTurn* operator->() const { return this; }
+  void reset() { *this = OpenTurn{}; }
 };
 
 }  // namespace
@@ -21,7 +26,7 @@ int LogVerdict::total_completed() const {
 
 LogVerdict check_contender_log(std::string_view log) {
   LogVerdict verdict;
-  std::optional<OpenTurn> open;
+  OpenTurn open;
   // The counter values the next holder may read: one value, or two after a kill that may
   // or may not have come after the write.
   std::int64_t next_lowest = 0;

@@ -22,6 +22,9 @@ namespace kavro::fw::detail {
 
 class AppCore;
 
+// The page object's one message channel.
+inline constexpr char kMessageHandlerName[] = "kavroShell";
+
 inline void unref_user_script(WebKitUserScript* script) { webkit_user_script_unref(script); }
 using user_script_ptr = handle<WebKitUserScript, unref_user_script>;
 

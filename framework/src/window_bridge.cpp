@@ -52,10 +52,10 @@ void WindowCore::install_scripts() {
   std::vector<user_script_ptr> fresh;
   fresh.push_back(top_frame_script(page_object_source(keys_.pending())));
   if (!options_.init_script.empty()) fresh.push_back(top_frame_script(options_.init_script));
-  // The new scripts go in before the old ones come out, so no document can start with
-  // neither; a document that gets both keeps the first page object, whose key is retired.
-  for (auto& script : fresh) webkit_user_content_manager_add_script(content_.get(), script.get());
+  // The old scripts come out before the new ones go in: a document that started in
+  // between would get no page object at all, never one with the key of the current one.
   for (auto& script : scripts_) webkit_user_content_manager_remove_script(content_.get(), script.get());
+  for (auto& script : fresh) webkit_user_content_manager_add_script(content_.get(), script.get());
   scripts_ = std::move(fresh);
 }
 

@@ -68,6 +68,11 @@ CommandHandler test_commands(Seen& seen) {
       });
       return true;
     }
+    if (name == "length") {
+      const Json* body = call.args().raw();
+      call.resolve(body ? Json(body->at("data").get_ref<const std::string&>().size()) : Json(nullptr));
+      return true;
+    }
     if (name == "emit_from_task") {
       auto owned = std::make_shared<CommandCall>(std::move(call));
       app.tasks().spawn([owned, &app] {
@@ -154,6 +159,8 @@ TEST_F(BridgePage, OwnCommandsResolveRejectAndAreRefusedWhenUnknown) {
   EXPECT_EQ(report()["unknown"], err("Command nope not found"));
   EXPECT_EQ(report()["dropped"], err("Command drop gave no reply"));
   EXPECT_EQ(report()["task"], ok(42));
+  EXPECT_EQ(report().value("many_ok", false), true);
+  EXPECT_EQ(report()["big"], ok(2 * 1024 * 1024 + 2));  // the last character is two UTF-8 bytes
 }
 
 TEST_F(BridgePage, ArgumentErrorsNameTheKeyAndTheCommand) {

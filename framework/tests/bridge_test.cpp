@@ -81,6 +81,12 @@ CommandHandler test_commands(Seen& seen) {
       });
       return true;
     }
+    if (name == "emit_targeted") {
+      app.emit_to("nobody", "ping", Json{{"n", 9}});
+      app.emit_to("main", "ping", Json{{"n", 5}});
+      call.resolve(nullptr);
+      return true;
+    }
     if (name == "open_other") {
       auto other = app.create_window(page_window("other", "bridge_other.html"));
       if (other) {
@@ -194,8 +200,8 @@ TEST_F(BridgePage, ACallWithAWrongKeyStaysPendingAndRunsNothing) {
   EXPECT_EQ(seen_->echo_texts.count("hi"), 1U);
 }
 
-TEST_F(BridgePage, ListenersReceivePayloadsOfPageAndTaskEmitsUntilUnlistened) {
-  EXPECT_EQ(report()["events"], Json::array({{{"n", 1}}, {{"n", 2}}}));
+TEST_F(BridgePage, ListenersReceivePayloadsOfTheirWindowUntilUnlistened) {
+  EXPECT_EQ(report()["events"], Json::array({{{"n", 1}}, {{"n", 2}}, {{"n", 5}}, {{"n", 6}}}));
 }
 
 TEST_F(BridgePage, AWindowThePermissionTableDoesNotAdmitCanCallNothing) {

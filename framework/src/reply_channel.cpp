@@ -1,6 +1,8 @@
 #include "reply_channel.hpp"
 
-#include "gobject_ptr.hpp"
+#include <memory>
+#include <utility>
+
 #include "main_thread.hpp"
 
 namespace kavro::fw::detail {
@@ -8,8 +10,8 @@ namespace kavro::fw::detail {
 ReplyChannel::ReplyChannel(std::string command, WebKitScriptMessageReply* reply,
                            JSCContext* context)
     : command_(std::move(command)),
-      native_(new Native{webkit_script_message_reply_ref(reply),
-                         static_cast<JSCContext*>(g_object_ref(context))}) {}
+      native_(std::make_unique<Native>(Native{reply_ptr(webkit_script_message_reply_ref(reply)),
+                         g_object_ptr<JSCContext>::retain(context)})) {}
 
 ReplyChannel::~ReplyChannel() {
   // Does nothing when the channel was answered: the native objects went with the answer.
@@ -24,34 +26,24 @@ void ReplyChannel::reject(std::string error_text) {
 
 void ReplyChannel::send(Json envelope) {
   if (answered_.exchange(true)) return;
-  Native* native = native_;
+  std::shared_ptr<Native> native(std::move(native_));
   if (on_main_thread()) {
-    deliver(native, envelope);
-    release(native);
+    deliver(*native, envelope);
     return;
   }
-  post_to_main([native, envelope = std::move(envelope)] {
-    deliver(native, envelope);
-    release(native);
-  });
+  post_to_main([native = std::move(native), envelope = std::move(envelope)] { deliver(*native, envelope); });
 }
 
-void ReplyChannel::deliver(Native* native, const Json& envelope) {
+void ReplyChannel::deliver(Native& native, const Json& envelope) {
   // Invalid UTF-8 in a reply must not stop the reply; it is replaced.
   std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
   auto value = g_object_ptr<JSCValue>::adopt(
-      jsc_value_new_from_json(native->context, text.c_str()));
+      jsc_value_new_from_json(native.context.get(), text.c_str()));
   if (value) {
-    webkit_script_message_reply_return_value(native->reply, value.get());
+    webkit_script_message_reply_return_value(native.reply.get(), value.get());
   } else {
-    webkit_script_message_reply_return_error_message(native->reply, "invalid reply");
+    webkit_script_message_reply_return_error_message(native.reply.get(), "invalid reply");
   }
-}
-
-void ReplyChannel::release(Native* native) {
-  webkit_script_message_reply_unref(native->reply);
-  g_object_unref(native->context);
-  delete native;
 }
 
 }  // namespace kavro::fw::detail

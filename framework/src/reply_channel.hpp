@@ -4,11 +4,16 @@
 #include <webkit/webkit.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
+#include "gobject_ptr.hpp"
 #include "kavro/fw/types.hpp"
 
 namespace kavro::fw::detail {
+
+inline void unref_reply(WebKitScriptMessageReply* reply) { webkit_script_message_reply_unref(reply); }
+using reply_ptr = handle<WebKitScriptMessageReply, unref_reply>;
 
 class ReplyChannel {
  public:
@@ -25,17 +30,17 @@ class ReplyChannel {
   const std::string& command() const { return command_; }
 
  private:
+  // Touched on the main thread only, so the web view's objects are released there.
   struct Native {
-    WebKitScriptMessageReply* reply;
-    JSCContext* context;
+    reply_ptr reply;
+    g_object_ptr<JSCContext> context;
   };
   void send(Json envelope);
-  static void deliver(Native* native, const Json& envelope);
-  static void release(Native* native);
+  static void deliver(Native& native, const Json& envelope);
 
   std::string command_;
   std::atomic<bool> answered_{false};
-  Native* native_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace kavro::fw::detail

@@ -16,13 +16,15 @@
 #include "gobject_ptr.hpp"
 #include "kavro/fw/app_config.hpp"
 #include "kavro/fw/window.hpp"
+#include "reply_channel.hpp"
 
 namespace kavro::fw::detail {
 
 class AppCore;
 
-inline void unref_reply(WebKitScriptMessageReply* reply) { webkit_script_message_reply_unref(reply); }
-using reply_ptr = handle<WebKitScriptMessageReply, unref_reply>;
+// The page object's one message channel.
+inline constexpr char kMessageHandlerName[] = "kavroShell";
+
 inline void unref_user_script(WebKitUserScript* script) { webkit_user_script_unref(script); }
 using user_script_ptr = handle<WebKitUserScript, unref_user_script>;
 

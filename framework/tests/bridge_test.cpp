@@ -68,12 +68,23 @@ CommandHandler test_commands(Seen& seen) {
       });
       return true;
     }
+    if (name == "length") {
+      const Json* body = call.args().raw();
+      call.resolve(body ? Json(body->at("data").get_ref<const std::string&>().size()) : Json(nullptr));
+      return true;
+    }
     if (name == "emit_from_task") {
       auto owned = std::make_shared<CommandCall>(std::move(call));
       app.tasks().spawn([owned, &app] {
         app.emit("ping", Json{{"n", 2}});
         owned->resolve(nullptr);
       });
+      return true;
+    }
+    if (name == "emit_targeted") {
+      app.emit_to("nobody", "ping", Json{{"n", 9}});
+      app.emit_to("main", "ping", Json{{"n", 5}});
+      call.resolve(nullptr);
       return true;
     }
     if (name == "open_other") {
@@ -154,6 +165,8 @@ TEST_F(BridgePage, OwnCommandsResolveRejectAndAreRefusedWhenUnknown) {
   EXPECT_EQ(report()["unknown"], err("Command nope not found"));
   EXPECT_EQ(report()["dropped"], err("Command drop gave no reply"));
   EXPECT_EQ(report()["task"], ok(42));
+  EXPECT_EQ(report().value("many_ok", false), true);
+  EXPECT_EQ(report()["big"], ok(2 * 1024 * 1024 + 2));  // the last character is two UTF-8 bytes
 }
 
 TEST_F(BridgePage, ArgumentErrorsNameTheKeyAndTheCommand) {
@@ -187,8 +200,8 @@ TEST_F(BridgePage, ACallWithAWrongKeyStaysPendingAndRunsNothing) {
   EXPECT_EQ(seen_->echo_texts.count("hi"), 1U);
 }
 
-TEST_F(BridgePage, ListenersReceivePayloadsOfPageAndTaskEmitsUntilUnlistened) {
-  EXPECT_EQ(report()["events"], Json::array({{{"n", 1}}, {{"n", 2}}}));
+TEST_F(BridgePage, ListenersReceivePayloadsOfTheirWindowUntilUnlistened) {
+  EXPECT_EQ(report()["events"], Json::array({{{"n", 1}}, {{"n", 2}}, {{"n", 5}}, {{"n", 6}}}));
 }
 
 TEST_F(BridgePage, AWindowThePermissionTableDoesNotAdmitCanCallNothing) {

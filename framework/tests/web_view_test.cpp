@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "kavro/test_support/test_pki.hpp"
 #include "test_app.hpp"
 #include "test_pages.hpp"
 
@@ -160,6 +162,45 @@ TEST(WebViewLoadFailure, TheHandlerGetsTheStatusAndItsPageReplacesTheErrorPage) 
   ASSERT_GE(completions.size(), 2U);
   EXPECT_EQ(completions[0], std::make_pair(true, 0));
   EXPECT_EQ(completions[1], std::make_pair(false, 12));
+}
+
+// A page behind an untrusted certificate: the load fails with the certificate's status.
+int certificate_failure_status(const std::string& cert_name, const std::string& host) {
+  auto dir = std::filesystem::temp_directory_path() / ("fw-tls-" + std::to_string(getpid()) + "-" + cert_name);
+  auto pki = kavro::test_support::make_test_pki(dir, {cert_name});
+  if (!pki) {
+    ADD_FAILURE() << pki.error();
+    return -1;
+  }
+  httplib::SSLServer server(pki->server_cert.c_str(), pki->server_key.c_str());
+  server.set_keep_alive_max_count(1);
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&server] { server.listen_after_bind(); });
+  std::vector<int> statuses;
+  int code = run_app(
+      [&](Application& app) -> kavro::expected<void, std::string> {
+        std::string url = "https://" + host + ":" + std::to_string(port) + "/";
+        auto window = app.create_window(page_window("goto_tls.html", "window.__TLS_URL__ = '" + url + "';\n"));
+        if (!window) return kavro::unexpected(window.error().text);
+        window->set_load_failed_handler([&statuses, &app](const Window::LoadFailure& failure) {
+          statuses.push_back(failure.web_error_status);
+          app.request_exit(0);
+          return true;
+        });
+        return {};
+      },
+      [](CommandCall&&) { return false; });
+  server.stop();
+  thread.join();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(code, 0);
+  return statuses.size() == 1 ? statuses[0] : -2;
+}
+
+TEST(WebViewLoadFailure, CertificateErrorsGiveCertificateStatuses) {
+  EXPECT_EQ(certificate_failure_status("kavro-test.invalid", "127.0.0.1"), 1);  // wrong name
+  EXPECT_EQ(certificate_failure_status("localhost", "localhost"), 5);           // unknown issuer
 }
 
 TEST(WebViewBrowsingData, ClearingRemovesStorageBeforeTheNextPageLoads) {

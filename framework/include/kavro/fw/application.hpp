@@ -53,8 +53,6 @@ class Application {
   TaskRuntime& tasks();
   const AppConfig& config() const;
 
-  detail::AppCore& core() { return *core_; }
-
  private:
   friend class ApplicationBuilder;
   explicit Application(std::unique_ptr<detail::AppCore> core);

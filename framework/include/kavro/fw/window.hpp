@@ -62,8 +62,8 @@ class Window {
   // The WebKitWebView behind the window, for platform code that needs it.
   void* native_web_view() const;
 
+  // Made by the framework only.
   explicit Window(std::shared_ptr<detail::WindowCore> core);
-  const std::shared_ptr<detail::WindowCore>& core() const { return core_; }
 
  private:
   std::shared_ptr<detail::WindowCore> core_;

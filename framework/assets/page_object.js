@@ -45,10 +45,10 @@
   // Called by the UI process; the key keeps other scripts of the page from faking events.
   function dispatch(key, event, payload) {
     if (key !== KEY) return;
-    listeners.forEach(function (entry, id) {
+    listeners.forEach(function (entry) {
       if (entry.event !== event) return;
       try {
-        entry.handler({ event: event, id: id, payload: payload });
+        entry.handler(payload);
       } catch (e) {
         setTimeout(function () { throw e; }, 0);
       }

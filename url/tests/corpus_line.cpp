@@ -1,25 +1,9 @@
 #include "corpus_line.hpp"
 
+#include "kavro/base/unicode.hpp"
+
 namespace kavro::url::testing {
 namespace {
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -46,7 +30,7 @@ std::string decode_escapes(std::string_view text) {
           cp = cp * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
         }
         if (valid) {
-          append_utf8(out, cp);
+          kavro::append_utf8(out, cp);
           i = close + 1;
           continue;
         }

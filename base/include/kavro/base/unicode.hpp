@@ -14,6 +14,7 @@ std::u32string decode_utf8_lossy(std::string_view bytes);
 
 // Encodes code points as UTF-8.
 std::string encode_utf8(std::u32string_view text);
+void append_utf8(std::string& out, char32_t code_point);
 
 bool is_valid_utf8(std::string_view bytes);
 

@@ -16,6 +16,7 @@ struct RawRun {
   int seen = 0;
   bool done = false;
   std::chrono::steady_clock::time_point last;
+  double cpu_start = 0;
 };
 
 gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -27,6 +28,11 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
   if (run->seen >= 200 && run->seen < 200 + run->expected) {
     run->result.sequential_ms.push_back(
         std::chrono::duration<double, std::milli>(now - run->last).count());
+  }
+  if (run->seen == 200) run->cpu_start = thread_cpu_us();
+  if (run->seen == 200 + run->expected) {
+    run->result.main_thread_cpu_us_per_call =
+        (thread_cpu_us() - run->cpu_start) / static_cast<double>(run->expected);
   }
   run->last = now;
   ++run->seen;

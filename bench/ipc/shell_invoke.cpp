@@ -16,6 +16,7 @@ struct ShellRunState {
   int expected = 0;
   int seen = 0;
   std::chrono::steady_clock::time_point last;
+  double cpu_start = 0;
 };
 
 }  // namespace
@@ -62,7 +63,12 @@ RoundTrips shell_invoke_round_trips(int sequential, int batches) {
                      run.result.sequential_ms.push_back(
                          std::chrono::duration<double, std::milli>(now - run.last).count());
                    }
-                   run.last = now;
+                   if (run.seen == 200) run.cpu_start = thread_cpu_us();
+  if (run.seen == 200 + run.expected) {
+    run.result.main_thread_cpu_us_per_call =
+        (thread_cpu_us() - run.cpu_start) / static_cast<double>(run.expected);
+  }
+  run.last = now;
                    ++run.seen;
                    return shell::dispatch_command(std::move(call));
                  })

@@ -10,11 +10,13 @@
   // Taken now, before any page script can replace them.
   var post = channel.postMessage.bind(channel);
   var PromiseCtor = Promise;
+  var parse = JSON.parse;
   var reject = Promise.reject.bind(Promise);
   var listeners = new Map();
   var nextListenerId = 1;
 
-  function settle(reply) {
+  function settle(text) {
+    var reply = parse(text);
     if (reply && reply.ok === true) return reply.value;
     throw (reply && typeof reply.error === 'string') ? reply.error : 'invalid reply';
   }

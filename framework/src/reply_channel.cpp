@@ -37,8 +37,9 @@ void ReplyChannel::send(Json envelope) {
 void ReplyChannel::deliver(Native& native, const Json& envelope) {
   // Invalid UTF-8 in a reply must not stop the reply; it is replaced.
   std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
-  auto value = g_object_ptr<JSCValue>::adopt(
-      jsc_value_new_from_json(native.context.get(), text.c_str()));
+  // The envelope travels as JSON text, which the page object parses: a string crosses to
+  // the page for less than the object it would otherwise become here.
+  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(native.context.get(), text.c_str()));
   if (value) {
     webkit_script_message_reply_return_value(native.reply.get(), value.get());
   } else {

@@ -59,17 +59,7 @@ void WindowCore::install_scripts() {
   scripts_ = std::move(fresh);
 }
 
-Caller WindowCore::caller() const {
-  Caller who;
-  who.window_label = label_;
-  who.webview_label = label_;
-  if (is_local_uri(committed_uri_.c_str())) {
-    who.local = true;
-  } else if (auto url = kavro::url::parse(committed_uri_)) {
-    who.remote = std::move(*url);
-  }
-  return who;
-}
+const Caller& WindowCore::caller() const { return committed_caller_; }
 
 void WindowCore::add_listener(const std::string& event, std::uint64_t id) { listeners_[event].insert(id); }
 
@@ -97,7 +87,12 @@ void WindowCore::deliver(const std::string& event, const Json& payload) {
 
 void WindowCore::on_commit() {
   const char* uri = webkit_web_view_get_uri(view_.get());
-  committed_uri_ = uri ? uri : "";
+  committed_caller_ = Caller{label_, label_, false, std::nullopt};
+  if (uri && is_local_uri(uri)) {
+    committed_caller_.local = true;
+  } else if (auto url = kavro::url::parse(uri ? uri : "")) {
+    committed_caller_.remote = std::move(*url);
+  }
   keys_.commit(new_invocation_key());
   install_scripts();
   listeners_.clear();

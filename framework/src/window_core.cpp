@@ -39,6 +39,8 @@ kavro::expected<std::shared_ptr<WindowCore>, WindowError> WindowCore::create(App
 }
 
 kavro::expected<void, WindowError> WindowCore::build() {
+  // Until its first document commits, the window is nobody's origin.
+  committed_caller_ = Caller{label_, label_, false, std::nullopt};
   content_ = g_object_ptr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
                                                                               kMessageHandlerName, nullptr)) {

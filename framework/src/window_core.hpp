@@ -43,8 +43,9 @@ class WindowCore : public std::enable_shared_from_this<WindowCore> {
   GtkWindow* gtk_window() const { return window_.get(); }
   WebKitWebView* web_view() const { return view_.get(); }
 
-  // Who is calling: the window's label and the origin of the committed top-level document.
-  Caller caller() const;
+  // Who is calling: the window's label and the origin of the committed top-level document,
+  // parsed once per commit.
+  const Caller& caller() const;
 
   void load(const Address& address);
   void load_uri(std::string uri);  // waits for a running clearing of browsing data
@@ -87,7 +88,7 @@ class WindowCore : public std::enable_shared_from_this<WindowCore> {
   g_object_ptr<WebKitUserContentManager> content_;
   std::vector<user_script_ptr> scripts_;
   DocumentKeys keys_;
-  std::string committed_uri_;
+  Caller committed_caller_;
   // Replies of calls with a wrong key: kept, never answered, so their promises stay pending.
   std::vector<reply_ptr> unanswered_;
   // Calls carrying the pending key, waiting for the commit of their document.

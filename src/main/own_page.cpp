@@ -5,7 +5,8 @@
 namespace kavro::shell {
 
 bool is_panel_host_https_url(const url::Url& address) {
-  auto panel = url::parse(panel_address());
+  // The panel address is a constant, so one parse serves every check.
+  static const auto panel = url::parse(panel_address());
   if (!panel) return false;
   return address.scheme() == "https" && address.host().has_value() &&
          address.host() == panel->host();

@@ -192,13 +192,7 @@ UrlParser::Step UrlParser::relative_state() {
   copy_authority_from_base();
   copy_base_path();
   url_.query_ = base_->query_;
-  if (ch == '?') {
-    url_.query_ = std::string();
-    state_ = State::query;
-  } else if (ch == '#') {
-    url_.fragment_ = std::string();
-    state_ = State::fragment;
-  } else if (ch != eof) {
+  if (!begin_query_or_fragment(ch) && ch != eof) {
     url_.query_.reset();
     detail::shorten_path(path_, url_.scheme_ == "file");
     state_ = State::path;

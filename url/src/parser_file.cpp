@@ -20,13 +20,7 @@ UrlParser::Step UrlParser::file_state() {
     url_.host_ = base_->host_;
     copy_base_path();
     url_.query_ = base_->query_;
-    if (ch == '?') {
-      url_.query_ = std::string();
-      state_ = State::query;
-    } else if (ch == '#') {
-      url_.fragment_ = std::string();
-      state_ = State::fragment;
-    } else if (ch != eof) {
+    if (!begin_query_or_fragment(ch) && ch != eof) {
       url_.query_.reset();
       if (!detail::starts_with_windows_drive_letter(from_pointer())) {
         detail::shorten_path(path_, true);

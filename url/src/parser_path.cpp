@@ -9,18 +9,26 @@ namespace kavro::url {
 using detail::eof;
 using detail::State;
 
+bool UrlParser::begin_query_or_fragment(int ch) {
+  if (ch == '?') {
+    url_.query_ = std::string();
+    state_ = State::query;
+    return true;
+  }
+  if (ch == '#') {
+    url_.fragment_ = std::string();
+    state_ = State::fragment;
+    return true;
+  }
+  return false;
+}
+
 UrlParser::Step UrlParser::path_start_state() {
   const int ch = c();
   if (special()) {
     state_ = State::path;
     if (ch != '/' && ch != '\\') reconsume();
-  } else if (ch == '?') {
-    url_.query_ = std::string();
-    state_ = State::query;
-  } else if (ch == '#') {
-    url_.fragment_ = std::string();
-    state_ = State::fragment;
-  } else if (ch != eof) {
+  } else if (!begin_query_or_fragment(ch) && ch != eof) {
     state_ = State::path;
     if (ch != '/') reconsume();
   }
@@ -46,25 +54,14 @@ UrlParser::Step UrlParser::path_state() {
     path_.push_back(std::move(buffer_));
   }
   buffer_.clear();
-  if (ch == '?') {
-    url_.query_ = std::string();
-    state_ = State::query;
-  } else if (ch == '#') {
-    url_.fragment_ = std::string();
-    state_ = State::fragment;
-  }
+  begin_query_or_fragment(ch);
   return {};
 }
 
 UrlParser::Step UrlParser::opaque_path_state() {
   const int ch = c();
-  if (ch == '?') {
-    url_.query_ = std::string();
-    state_ = State::query;
-  } else if (ch == '#') {
-    url_.fragment_ = std::string();
-    state_ = State::fragment;
-  } else if (ch == ' ') {
+  if (begin_query_or_fragment(ch)) return {};
+  if (ch == ' ') {
     const std::string_view rest = remaining();
     if (rest.starts_with('?') || rest.starts_with('#')) {
       url_.path_ += "%20";

@@ -88,6 +88,8 @@ class UrlParser {
 
   void copy_authority_from_base();
   void copy_base_path();
+  // At "?" or "#": starts an empty query or fragment and its state. False for other input.
+  bool begin_query_or_fragment(int ch);
   void finish();
 
   std::string input_;

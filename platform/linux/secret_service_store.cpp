@@ -95,6 +95,24 @@ kavro::expected<void, StoreError> refuse_locked_items(DeadlineLoop& loop, Secret
   return {};
 }
 
+struct OpenEntry {
+  ObjectOwner<SecretService> service;
+  HashTableOwner attributes;
+};
+
+// The service and the entry's attributes, for reading or removing an entry that no
+// locked item hides.
+kavro::expected<OpenEntry, StoreError> open_unlocked_entry(DeadlineLoop& loop,
+                                                           const std::string& service_name,
+                                                           const std::string& user) {
+  auto service = open_service(loop);
+  if (!service) return kavro::unexpected(service.error());
+  HashTableOwner attributes = attributes_for(service_name, user);
+  auto unlocked = refuse_locked_items(loop, service->get(), attributes.get());
+  if (!unlocked) return kavro::unexpected(unlocked.error());
+  return OpenEntry{std::move(*service), std::move(attributes)};
+}
+
 class SecretServiceStore final : public CredentialStore {
  public:
   explicit SecretServiceStore(std::chrono::milliseconds deadline) : deadline_(deadline) {}
@@ -103,18 +121,17 @@ class SecretServiceStore final : public CredentialStore {
                                                                const std::string& user) override {
     if (!valid_names(service_name, user)) return bad_names();
     DeadlineLoop loop(deadline_);
-    auto service = open_service(loop);
-    if (!service) return kavro::unexpected(service.error());
-    HashTableOwner attributes = attributes_for(service_name, user);
-    auto unlocked = refuse_locked_items(loop, service->get(), attributes.get());
-    if (!unlocked) return kavro::unexpected(unlocked.error());
+    auto entry = open_unlocked_entry(loop, service_name, user);
+    if (!entry) return kavro::unexpected(entry.error());
 
     auto result = loop.run([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
-      secret_service_lookup(service->get(), &kSchema, attributes.get(), cancellable, done, data);
+      secret_service_lookup(entry->service.get(), &kSchema, entry->attributes.get(), cancellable,
+                            done, data);
     });
     if (!result) return timed_out();
     GError* error = nullptr;
-    SecretValueOwner value(secret_service_lookup_finish(service->get(), result.get(), &error));
+    SecretValueOwner value(
+        secret_service_lookup_finish(entry->service.get(), result.get(), &error));
     if (error) return step_failure(loop, error);
     if (!value) return std::optional<std::string>{};
     gsize length = 0;
@@ -157,19 +174,17 @@ class SecretServiceStore final : public CredentialStore {
                                            const std::string& user) override {
     if (!valid_names(service_name, user)) return bad_names();
     DeadlineLoop loop(deadline_);
-    auto service = open_service(loop);
-    if (!service) return kavro::unexpected(service.error());
-    HashTableOwner attributes = attributes_for(service_name, user);
-    auto unlocked = refuse_locked_items(loop, service->get(), attributes.get());
-    if (!unlocked) return kavro::unexpected(unlocked.error());
+    auto entry = open_unlocked_entry(loop, service_name, user);
+    if (!entry) return kavro::unexpected(entry.error());
 
     auto result = loop.run([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
-      secret_service_clear(service->get(), &kSchema, attributes.get(), cancellable, done, data);
+      secret_service_clear(entry->service.get(), &kSchema, entry->attributes.get(), cancellable,
+                           done, data);
     });
     if (!result) return timed_out();
     GError* error = nullptr;
     // False without an error means there was nothing to remove, which counts as done.
-    if (!secret_service_clear_finish(service->get(), result.get(), &error) && error) {
+    if (!secret_service_clear_finish(entry->service.get(), result.get(), &error) && error) {
       return step_failure(loop, error);
     }
     return {};

@@ -11,9 +11,7 @@
 namespace kavro::fw {
 namespace {
 
-using testing::test_config;
-using testing::test_pages;
-using testing::Watchdog;
+using testing::run_app;
 
 constexpr char kInitScript[] = "window.__INIT_SAW_SHELL__ = typeof window.__SHELL__;\n";
 
@@ -106,19 +104,6 @@ CommandHandler test_commands(Seen& seen) {
   };
 }
 
-int run_app(Seen& seen, std::function<kavro::expected<void, std::string>(Application&)> setup,
-            CommandHandler handler) {
-  ApplicationBuilder builder;
-  builder.setup(std::move(setup)).command_handler(std::move(handler));
-  auto app = builder.build(test_config(test_pages()));
-  if (!app) {
-    ADD_FAILURE() << app.error();
-    return -1;
-  }
-  Watchdog watchdog(**app);
-  (void)seen;
-  return (*app)->run();
-}
 
 Json ok(Json value) { return Json{{"ok", true}, {"value", std::move(value)}}; }
 Json err(std::string text) { return Json{{"ok", false}, {"error", std::move(text)}}; }
@@ -128,7 +113,6 @@ class BridgePage : public ::testing::Test {
   static void SetUpTestSuite() {
     seen_ = new Seen();
     exit_code_ = run_app(
-        *seen_,
         [](Application& app) -> kavro::expected<void, std::string> {
           auto window = app.create_window(page_window("main", "bridge_index.html"));
           if (!window) return kavro::unexpected(window.error().text);

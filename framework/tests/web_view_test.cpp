@@ -20,9 +20,7 @@ namespace kavro::fw {
 namespace {
 
 using testing::page_text;
-using testing::test_config;
-using testing::test_pages;
-using testing::Watchdog;
+using testing::run_app;
 
 constexpr char kInitScript[] = "window.__INIT_SAW_SHELL__ = typeof window.__SHELL__;\n";
 
@@ -35,17 +33,6 @@ WindowOptions page_window(std::string page, std::string init) {
   return options;
 }
 
-int run_app(std::function<kavro::expected<void, std::string>(Application&)> setup, CommandHandler handler) {
-  ApplicationBuilder builder;
-  builder.setup(std::move(setup)).command_handler(std::move(handler));
-  auto app = builder.build(test_config(test_pages()));
-  if (!app) {
-    ADD_FAILURE() << app.error();
-    return -1;
-  }
-  Watchdog watchdog(**app);
-  return (*app)->run();
-}
 
 // A plain HTTP server on loopback serving two pages of the asset table.
 class PageServer {

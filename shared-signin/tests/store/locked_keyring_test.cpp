@@ -32,16 +32,7 @@ TEST(LockedKeyringStore, EveryCallFailsWithoutAPrompt) {
   EXPECT_FALSE(delete_shared_record(ctx).has_value());
 
   // Unavailable, not timed out: nothing waited for a prompt.
-  auto store = platform::os_credential_store();
-  auto read = store->read(ctx.service, ctx.user);
-  ASSERT_FALSE(read.has_value());
-  EXPECT_EQ(read.error().kind, platform::StoreError::Kind::Unavailable);
-  auto written = store->write(ctx.service, ctx.user, "x");
-  ASSERT_FALSE(written.has_value());
-  EXPECT_EQ(written.error().kind, platform::StoreError::Kind::Unavailable);
-  auto removed = store->remove(ctx.service, ctx.user);
-  ASSERT_FALSE(removed.has_value());
-  EXPECT_EQ(removed.error().kind, platform::StoreError::Kind::Unavailable);
+  test::expect_every_store_call_unavailable(ctx);
 }
 
 }  // namespace

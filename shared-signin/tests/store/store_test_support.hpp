@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kavro/platform/credential_store.hpp"
 #include "net/shared_record.hpp"
 #include "net/signin_context.hpp"
 
@@ -26,6 +27,21 @@ inline SigninContext shared_context() {
 
 inline SharedRecord sample_record(const std::string& user_id = "user_42-X") {
   return SharedRecord{1, user_id, "Ab0+-./=_~tokenXYZ", 1767052800123};
+}
+
+// Every call of the platform store fails as unavailable: nothing waited for an answer
+// or a prompt.
+inline void expect_every_store_call_unavailable(const SigninContext& ctx) {
+  auto store = platform::os_credential_store();
+  auto read = store->read(ctx.service, ctx.user);
+  ASSERT_FALSE(read.has_value());
+  EXPECT_EQ(read.error().kind, platform::StoreError::Kind::Unavailable);
+  auto written = store->write(ctx.service, ctx.user, "x");
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error().kind, platform::StoreError::Kind::Unavailable);
+  auto removed = store->remove(ctx.service, ctx.user);
+  ASSERT_FALSE(removed.has_value());
+  EXPECT_EQ(removed.error().kind, platform::StoreError::Kind::Unavailable);
 }
 
 // The schema of the entry as other programs must see it.

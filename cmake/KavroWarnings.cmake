@@ -21,3 +21,14 @@ endif()
 function(kavro_own_code target)
   target_link_libraries(${target} PRIVATE kavro::warnings)
 endfunction()
+
+# Adds every folder under tests/ of the calling directory that holds a CMakeLists.txt, so
+# each area of a layer keeps its tests in a folder of its own.
+function(kavro_add_test_dirs)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*")
+  foreach(dir IN LISTS dirs)
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()

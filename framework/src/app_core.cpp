@@ -114,6 +114,8 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   auto closing = *it;
   windows.erase(it);
   closing->mark_closed();
+  self->resources_.release(closing->label());
+  self->channels_.release(closing->label());
 }
 
 bool AppCore::permitted(const WindowCore& caller, const std::string& command) const {

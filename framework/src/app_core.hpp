@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "facilities/channel_table.hpp"
+#include "facilities/resource_table.hpp"
 #include "gobject_ptr.hpp"
 #include "kavro/fw/application.hpp"
 #include "window_icon.hpp"
@@ -54,6 +56,8 @@ class AppCore {
   void post(std::function<void(AppCore&)> work);
 
   const AppConfig& config() const { return config_; }
+  ResourceTable& resources() { return resources_; }
+  ChannelTable& channels() { return channels_; }
   TaskRuntime& tasks() { return *tasks_; }
   GtkApplication* gtk_app() const { return gtk_app_.get(); }
   WebKitWebContext* web_context() const { return web_context_.get(); }
@@ -74,6 +78,9 @@ class AppCore {
   signal_connection activate_;
   signal_connection window_removed_;
   std::unique_ptr<DefaultWindowIcon> icon_;
+  // Page-held objects and streamed replies, released with the window that holds them.
+  ResourceTable resources_;
+  ChannelTable channels_;
   std::vector<std::shared_ptr<WindowCore>> windows_;
   mutable std::mutex states_mutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;

@@ -60,6 +60,18 @@ kavro::expected<T, std::string> Args::convert(std::string_view key, const Json& 
       return static_cast<std::uint64_t>(value.get<std::int64_t>());
     }
     return kavro::unexpected(error_text(key, "expected a non-negative integer"));
+  } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+    auto problem = [&] { return kavro::unexpected(error_text(key, "expected an array of byte values (0 to 255)")); };
+    if (!value.is_array()) return problem();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(value.size());
+    for (const auto& item : value) {
+      if (!item.is_number_unsigned() && !(item.is_number_integer() && item.get<std::int64_t>() >= 0)) return problem();
+      auto byte = item.get<std::uint64_t>();
+      if (byte > 255) return problem();
+      bytes.push_back(static_cast<std::uint8_t>(byte));
+    }
+    return bytes;
   } else {
     static_assert(std::is_same_v<T, Json>);
     return value;
@@ -94,6 +106,7 @@ KAVRO_FW_ARGS_INSTANTIATE(float)
 KAVRO_FW_ARGS_INSTANTIATE(std::uint64_t)
 KAVRO_FW_ARGS_INSTANTIATE(bool)
 KAVRO_FW_ARGS_INSTANTIATE(Json)
+KAVRO_FW_ARGS_INSTANTIATE(std::vector<std::uint8_t>)
 #undef KAVRO_FW_ARGS_INSTANTIATE
 
 }  // namespace kavro::fw

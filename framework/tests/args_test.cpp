@@ -46,6 +46,18 @@ TEST(ArgsGet, BooleansAndJsonValues) {
   EXPECT_EQ(kArgs.get<Json>("none").value(), Json(nullptr));
 }
 
+TEST(ArgsGet, ByteArraysTakeOnlyIntegersFrom0To255) {
+  const Args bytes("cmd", Json::parse(R"({"ok": [0, 127, 255], "empty": [], "big": [256], "neg": [-1],
+    "frac": [1.5], "text": ["1"], "flat": 7})"));
+  EXPECT_EQ(bytes.get<std::vector<std::uint8_t>>("ok").value(), (std::vector<std::uint8_t>{0, 127, 255}));
+  EXPECT_TRUE(bytes.get<std::vector<std::uint8_t>>("empty").value().empty());
+  for (const char* key : {"big", "neg", "frac", "text", "flat"}) {
+    EXPECT_EQ(bytes.get<std::vector<std::uint8_t>>(key).error(),
+              type_error(key, "expected an array of byte values (0 to 255)"))
+        << key;
+  }
+}
+
 TEST(ArgsGet, MissingRequiredKeysAreNamed) {
   EXPECT_EQ(kArgs.get<std::string>("absent").error(), type_error("absent", "missing required key"));
   EXPECT_EQ(kArgs.get<Json>("absent").error(), type_error("absent", "missing required key"));

@@ -7,8 +7,9 @@
 namespace kavro::fw::detail {
 
 namespace {
-constexpr std::array<std::string_view, 9> kGroups{"app",  "event",     "image", "menu",   "path",
-                                                  "resources", "tray", "webview", "window"};
+// "channel" holds only the internal fetch command of streamed replies.
+constexpr std::array<std::string_view, 10> kGroups{"app",       "channel", "event",   "image",  "menu",
+                                                   "path",      "resources", "tray", "webview", "window"};
 }  // namespace
 
 std::optional<std::string_view> page_op_group(std::string_view command) {
@@ -28,6 +29,9 @@ std::optional<PageOpResult> run_page_op(PageOpContext& context, std::string_view
   if (group == "window") return run_window_op(context, op, args);
   if (group == "webview") return run_webview_op(context, op, args);
   if (group == "path") return run_path_op(context, op, args);
+  if (group == "image") return run_image_op(context, op, args);
+  if (group == "resources") return run_resources_op(context, op, args);
+  if (group == "channel") return run_channel_op(context, op, args);
   return std::nullopt;
 }
 

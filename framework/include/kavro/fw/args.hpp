@@ -12,7 +12,8 @@
 
 namespace kavro::fw {
 
-// get<T> is provided for std::string, double, float, std::uint64_t, bool and Json. The
+// get<T> is provided for std::string, double, float, std::uint64_t, bool, Json and
+// std::vector<std::uint8_t> (an array of byte values, 0 to 255). The
 // error texts name the key and the command, for example
 // "invalid args `text` for command `tts_speak`: expected a string".
 class Args {
@@ -51,6 +52,7 @@ KAVRO_FW_ARGS_EXTERN(float)
 KAVRO_FW_ARGS_EXTERN(std::uint64_t)
 KAVRO_FW_ARGS_EXTERN(bool)
 KAVRO_FW_ARGS_EXTERN(Json)
+KAVRO_FW_ARGS_EXTERN(std::vector<std::uint8_t>)
 #undef KAVRO_FW_ARGS_EXTERN
 
 }  // namespace kavro::fw

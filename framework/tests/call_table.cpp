@@ -1,0 +1,82 @@
+#include "call_table.hpp"
+
+#include "test_app.hpp"
+#include "test_pages.hpp"
+
+namespace kavro::fw::testing {
+
+Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra) {
+  Json table = Json::array();
+  for (const auto& call : calls) {
+    table.push_back(Json{{"cmd", call.cmd}, {"args", call.args}, {"save", call.save}});
+  }
+  Json replies = Json::array();
+  int code = run_app(
+      [](Application& app) -> kavro::expected<void, std::string> {
+        WindowOptions options;
+        options.label = "main";
+        options.address = LocalPage{"call_table.html"};
+        options.title = "Call table";
+        auto window = app.create_window(std::move(options));
+        if (!window) return kavro::unexpected(window.error().text);
+        return {};
+      },
+      [&](CommandCall&& call) -> bool {
+        if (call.name() == "cases") {
+          call.resolve(table);
+          return true;
+        }
+        if (call.name() == "report") {
+          replies = call.args().raw()->at("results");
+          call.resolve(nullptr);
+          call.app().request_exit(0);
+          return true;
+        }
+        return extra && extra(call);
+      });
+  EXPECT_EQ(code, 0) << "the page did not report before the watchdog";
+  return replies;
+}
+
+namespace {
+
+std::string substitute(std::string text, const std::map<std::string, Json>& saved) {
+  for (const auto& [name, value] : saved) {
+    std::string marker = "@" + name;
+    std::string shown = value.is_string() ? value.get<std::string>() : value.dump();
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + shown.size())) {
+      text.replace(at, marker.size(), shown);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void expect_replies(const std::vector<PageCall>& calls, const Json& replies) {
+  ASSERT_EQ(replies.size(), calls.size());
+  std::map<std::string, Json> saved;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const PageCall& call = calls[i];
+    const Json& reply = replies[i];
+    const Json& want = call.expected;
+    std::string row = "row " + std::to_string(i) + ": " + call.cmd + " " + call.args.dump().substr(0, 200);
+    if (want.contains("any")) {
+      EXPECT_TRUE(reply.value("ok", false) && reply["value"].is_number_unsigned() && reply["value"] > 0)
+          << row << "\n  got " << reply.dump().substr(0, 300);
+    } else if (want.contains("prefix")) {
+      std::string prefix = substitute(want["prefix"], saved);
+      EXPECT_TRUE(!reply.value("ok", true) && reply["error"].is_string() &&
+                  reply["error"].get<std::string>().starts_with(prefix))
+          << row << "\n  want an error starting " << prefix << "\n  got " << reply.dump().substr(0, 300);
+    } else if (!want.value("ok", true) && want["error"].is_string()) {
+      EXPECT_EQ(reply, err(substitute(want["error"], saved))) << row;
+    } else {
+      EXPECT_TRUE(reply == want) << row << "\n  want " << want.dump().substr(0, 300) << "\n  got "
+                                 << reply.dump().substr(0, 300);
+    }
+    if (!call.save.empty() && reply.value("ok", false)) saved[call.save] = reply["value"];
+  }
+}
+
+}  // namespace kavro::fw::testing

@@ -36,6 +36,16 @@ kavro::expected<void, std::string> AppCore::init() {
   activate_ = connect_signal(gtk_app_.get(), "activate", on_activate, this);
   window_removed_ = connect_signal(gtk_app_.get(), "window-removed", on_window_removed, this);
 
+  menus_ = std::make_unique<MenuFacility>(
+      gtk_app_.get(),
+      [this](const MenuNode& item) {
+        emit(&item.owner(), "menu.activated", Json{{"id", item.id()}, {"rid", item.resource_id}});
+      },
+      [this](PredefinedAction action) {
+        // Later, out of the menu's own activation: closing a window releases its menus.
+        post([action](AppCore& core) { core.run_predefined(action); });
+      });
+
   web_context_ = g_object_ptr<WebKitWebContext>::adopt(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, nullptr)));
   if (!web_context_) return kavro::unexpected(std::string("the web context cannot be created"));
@@ -95,6 +105,7 @@ kavro::expected<Window, WindowError> AppCore::create_window(WindowOptions option
   auto core = WindowCore::create(*this, std::move(options));
   if (!core) return kavro::unexpected(core.error());
   windows_.push_back(*core);
+  menus_->attach(GTK_WIDGET((*core)->gtk_window()));
   return Window(*core);
 }
 
@@ -114,6 +125,7 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   auto closing = *it;
   windows.erase(it);
   closing->mark_closed();
+  self->menus_->forget_owner(closing->label());
   self->resources_.release(closing->label());
   self->channels_.release(closing->label());
 }
@@ -145,6 +157,30 @@ void AppCore::dispatch(WindowCore& caller, std::string command, Args args,
                                  Window(caller.shared_from_this()), *app_, reply));
   }
   if (!known) reply->reject(not_found_text(name));
+}
+
+void AppCore::run_predefined(PredefinedAction action) {
+  if (action == PredefinedAction::Quit) {
+    request_exit(0);
+    return;
+  }
+  GtkWindow* active = gtk_application_get_active_window(gtk_app_.get());
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [active](const auto& window) { return window->gtk_window() == active; });
+  if (it == windows_.end()) return;
+  WebKitWebView* view = (*it)->web_view();
+  switch (action) {
+    case PredefinedAction::CloseWindow: gtk_window_close(active); return;
+    case PredefinedAction::Undo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO); return;
+    case PredefinedAction::Redo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_REDO); return;
+    case PredefinedAction::Cut: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT); return;
+    case PredefinedAction::Copy: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY); return;
+    case PredefinedAction::Paste: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE); return;
+    case PredefinedAction::SelectAll:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+      return;
+    case PredefinedAction::Quit: return;
+  }
 }
 
 bool AppCore::manage(std::type_index type, std::shared_ptr<void> state) {

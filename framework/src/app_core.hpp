@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "facilities/channel_table.hpp"
+#include "facilities/menu.hpp"
 #include "facilities/resource_table.hpp"
 #include "gobject_ptr.hpp"
 #include "kavro/fw/application.hpp"
@@ -58,6 +59,7 @@ class AppCore {
   const AppConfig& config() const { return config_; }
   ResourceTable& resources() { return resources_; }
   ChannelTable& channels() { return channels_; }
+  MenuFacility& menus() { return *menus_; }
   TaskRuntime& tasks() { return *tasks_; }
   GtkApplication* gtk_app() const { return gtk_app_.get(); }
   WebKitWebContext* web_context() const { return web_context_.get(); }
@@ -66,6 +68,7 @@ class AppCore {
  private:
   static void on_activate(GApplication* gapp, gpointer self);
   static void on_window_removed(GtkApplication* gapp, GtkWindow* window, gpointer self);
+  void run_predefined(PredefinedAction action);
   void run_setup();
 
   AppConfig config_;
@@ -78,6 +81,8 @@ class AppCore {
   signal_connection activate_;
   signal_connection window_removed_;
   std::unique_ptr<DefaultWindowIcon> icon_;
+  // Before the resources: menu items leave its action group when they go.
+  std::unique_ptr<MenuFacility> menus_;
   // Page-held objects and streamed replies, released with the window that holds them.
   ResourceTable resources_;
   ChannelTable channels_;

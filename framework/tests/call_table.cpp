@@ -51,6 +51,25 @@ std::string substitute(std::string text, const std::map<std::string, Json>& save
   return text;
 }
 
+// Every string "@name" in an expected value becomes the saved value.
+Json substitute_values(const Json& value, const std::map<std::string, Json>& saved) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.starts_with("@")) {
+      auto found = saved.find(text.substr(1));
+      if (found != saved.end()) return found->second;
+    }
+    return value;
+  }
+  Json out = value;
+  if (value.is_array()) {
+    for (auto& item : out) item = substitute_values(item, saved);
+  } else if (value.is_object()) {
+    for (auto& [key, item] : out.items()) item = substitute_values(item, saved);
+  }
+  return out;
+}
+
 }  // namespace
 
 void expect_replies(const std::vector<PageCall>& calls, const Json& replies) {
@@ -72,7 +91,8 @@ void expect_replies(const std::vector<PageCall>& calls, const Json& replies) {
     } else if (!want.value("ok", true) && want["error"].is_string()) {
       EXPECT_EQ(reply, err(substitute(want["error"], saved))) << row;
     } else {
-      EXPECT_TRUE(reply == want) << row << "\n  want " << want.dump().substr(0, 300) << "\n  got "
+      Json wanted = substitute_values(want, saved);
+      EXPECT_TRUE(reply == wanted) << row << "\n  want " << wanted.dump().substr(0, 300) << "\n  got "
                                  << reply.dump().substr(0, 300);
     }
     if (!call.save.empty() && reply.value("ok", false)) saved[call.save] = reply["value"];

@@ -12,7 +12,8 @@
 namespace kavro::fw::testing {
 
 // One call from the page. `expected` is ok(value), err(text), any_id() (a positive integer)
-// or err_prefix(text); "@name" in an expected error text stands for a saved value.
+// or err_prefix(text); "@name" in an expected error text, or as an expected string value,
+// stands for the value that the row with that `save` name got.
 struct PageCall {
   std::string cmd;
   Json args = Json::object();

@@ -12,14 +12,14 @@ PageOpResult hold(PageOpContext& context, kavro::expected<std::shared_ptr<Image>
   return Json(context.app.resources().add(context.caller.label(), std::move(*image)));
 }
 
-}  // namespace
-
 kavro::expected<std::shared_ptr<Image>, std::string> held_image(PageOpContext& context, const Args& args,
                                                                 std::string_view key) {
   auto id = args.get<std::uint64_t>(key);
   if (!id) return kavro::unexpected(id.error());
   return context.app.resources().get<Image>(context.caller.label(), *id);
 }
+
+}  // namespace
 
 std::optional<PageOpResult> run_image_op(PageOpContext& context, std::string_view op, const Args& args) {
   if (op == "new") {

@@ -31,6 +31,7 @@ std::optional<PageOpResult> run_page_op(PageOpContext& context, std::string_view
   if (group == "path") return run_path_op(context, op, args);
   if (group == "image") return run_image_op(context, op, args);
   if (group == "resources") return run_resources_op(context, op, args);
+  if (group == "menu") return run_menu_op(context, op, args);
   if (group == "channel") return run_channel_op(context, op, args);
   return std::nullopt;
 }

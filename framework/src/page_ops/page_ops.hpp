@@ -34,6 +34,7 @@ std::optional<PageOpResult> run_webview_op(PageOpContext& context, std::string_v
 std::optional<PageOpResult> run_path_op(PageOpContext& context, std::string_view op, const Args& args);
 std::optional<PageOpResult> run_image_op(PageOpContext& context, std::string_view op, const Args& args);
 std::optional<PageOpResult> run_resources_op(PageOpContext& context, std::string_view op, const Args& args);
+std::optional<PageOpResult> run_menu_op(PageOpContext& context, std::string_view op, const Args& args);
 std::optional<PageOpResult> run_channel_op(PageOpContext& context, std::string_view op, const Args& args);
 
 }  // namespace kavro::fw::detail

@@ -1,0 +1,168 @@
+// Menus through a real page: building, changing and showing them, refusals, and an item
+// activated by real key presses reaching the page as an event.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "call_table.hpp"
+#include "test_app.hpp"
+#include "test_pages.hpp"
+
+namespace kavro::fw {
+namespace {
+
+using testing::any_id;
+using testing::err;
+using testing::ok;
+using testing::PageCall;
+
+Json item_json(const char* rid, const char* kind, const char* id, const char* text, Json extra = Json::object()) {
+  Json item{{"rid", rid}, {"kind", kind}, {"id", id}, {"text", text}};
+  item.update(extra);
+  return item;
+}
+
+TEST(MenuOps, MenusAreBuiltChangedAndShownThroughThePage) {
+  const Json enabled_no_accel{{"enabled", true}, {"accelerator", nullptr}};
+  const std::vector<PageCall> calls = {
+      {"menu.new", {{"kind", "item"}, {"id", "open"}, {"text", "Open"}, {"accelerator", "Ctrl+O"}}, any_id(), "open"},
+      {"menu.new", {{"kind", "check"}, {"id", "wrap"}, {"text", "Wrap"}, {"checked", true}}, any_id(), "wrap"},
+      {"image.new", {{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}}, any_id(), "img"},
+      {"menu.new", {{"kind", "icon"}, {"id", "pic"}, {"text", "Pic"}, {"icon", "@img"}}, any_id(), "pic"},
+      {"menu.new", {{"kind", "separator"}, {"id", "sep"}}, any_id(), "sep"},
+      {"menu.new", {{"kind", "submenu"}, {"id", "file"}, {"text", "File"}, {"items", {"@open", "@sep", "@wrap"}}},
+       any_id(), "file"},
+      {"menu.new", {{"items", {"@file"}}}, any_id(), "bar"},
+      {"menu.items", {{"rid", "@file"}},
+       ok({item_json("@open", "item", "open", "Open", {{"enabled", true}, {"accelerator", "<Control>o"}}),
+           item_json("@sep", "separator", "sep", ""),
+           item_json("@wrap", "check", "wrap", "Wrap", {{"enabled", true}, {"checked", true}, {"accelerator", nullptr}})})},
+      {"menu.get", {{"rid", "@bar"}, {"id", "wrap"}},
+       ok(item_json("@wrap", "check", "wrap", "Wrap", {{"enabled", true}, {"checked", true}, {"accelerator", nullptr}}))},
+      {"menu.get", {{"rid", "@bar"}, {"id", "nowhere"}}, ok(nullptr)},
+
+      {"menu.set_text", {{"rid", "@open"}, {"text", "Open\u2026"}}, ok(nullptr)},
+      {"menu.text", {{"rid", "@open"}}, ok("Open\u2026")},
+      {"menu.set_enabled", {{"rid", "@open"}, {"enabled", false}}, ok(nullptr)},
+      {"menu.is_enabled", {{"rid", "@open"}}, ok(false)},
+      {"menu.set_checked", {{"rid", "@wrap"}, {"checked", false}}, ok(nullptr)},
+      {"menu.is_checked", {{"rid", "@wrap"}}, ok(false)},
+      {"menu.set_accelerator", {{"rid", "@open"}, {"accelerator", "Ctrl+Shift+F4"}}, ok(nullptr)},
+      {"menu.get", {{"rid", "@file"}, {"id", "open"}},
+       ok(item_json("@open", "item", "open", "Open\u2026", {{"enabled", false}, {"accelerator", "<Control><Shift>F4"}}))},
+      {"menu.set_accelerator", {{"rid", "@open"}, {"accelerator", nullptr}}, ok(nullptr)},
+      {"menu.set_icon", {{"rid", "@pic"}, {"icon", nullptr}}, ok(nullptr)},
+      {"menu.set_icon", {{"rid", "@pic"}, {"icon", "@img"}}, ok(nullptr)},
+
+      {"menu.insert", {{"rid", "@file"}, {"items", {"@pic"}}, {"position", 0}}, ok(nullptr)},
+      {"menu.prepend", {{"rid", "@file"}, {"items", {"@open"}}}, ok(nullptr)},
+      {"menu.remove_at", {{"rid", "@file"}, {"position", 0}}, ok(nullptr)},
+      {"menu.remove", {{"rid", "@file"}, {"item", "@pic"}}, ok(nullptr)},
+      {"menu.items", {{"rid", "@file"}},
+       ok({item_json("@open", "item", "open", "Open\u2026", {{"enabled", false}, {"accelerator", nullptr}}),
+           item_json("@sep", "separator", "sep", ""),
+           item_json("@wrap", "check", "wrap", "Wrap", {{"enabled", true}, {"checked", false}, {"accelerator", nullptr}})})},
+      {"menu.new", {{"kind", "submenu"}, {"text", "Inner"}}, any_id(), "inner"},
+      {"menu.append", {{"rid", "@file"}, {"items", {"@inner"}}}, ok(nullptr)},
+
+      {"menu.popup", {{"rid", "@bar"}, {"x", 10}, {"y", 10}}, ok(nullptr)},
+      {"menu.set_as_app_menu", {{"rid", "@bar"}}, ok(nullptr)},
+      {"menu.set_as_app_menu", {{"rid", "@bar"}}, ok("@bar")},
+      {"menu.create_default", Json::object(), any_id(), "default"},
+      {"menu.set_as_window_menu", {{"rid", "@default"}}, ok(nullptr)},
+      {"menu.set_as_window_menu", {{"rid", "@bar"}}, ok("@default")},
+      {"menu.set_as_help_menu", {{"rid", "@file"}}, ok(nullptr)},
+      {"menu.set_as_window_list_menu", {{"rid", "@file"}}, ok(nullptr)},
+
+      {"menu.new", {{"kind", "bogus"}}, err("unknown menu kind `bogus`")},
+      {"menu.new", {{"kind", "item"}, {"items", {"@open"}}}, err("only a menu or submenu holds items")},
+      {"menu.new", {{"kind", "item"}, {"checked", true}}, err("only a check item can be checked")},
+      {"menu.new", {{"kind", "item"}, {"accelerator", "Hyper+O"}}, err("invalid accelerator `Hyper+O`")},
+      {"menu.new", {{"kind", "item"}, {"accelerator", "Ctrl+NoSuchKey"}}, err("invalid accelerator `Ctrl+NoSuchKey`")},
+      {"menu.new", {{"kind", "item"}, {"text", 5}}, err("invalid args `text` for command `menu.new`: expected a string")},
+      {"menu.append", {{"rid", "@file"}, {"items", {"@bar"}}}, err("a menu cannot go into another menu")},
+      {"menu.append", {{"rid", "@inner"}, {"items", {"@file"}}}, err("a menu cannot hold itself")},
+      {"menu.append", {{"rid", "@file"}, {"items", {"@file"}}}, err("a menu cannot hold itself")},
+      {"menu.append", {{"rid", "@open"}, {"items", {"@wrap"}}}, err("only a menu or submenu holds items")},
+      {"menu.append", {{"rid", "@file"}, {"items", {123456}}}, err("resource id 123456 not found")},
+      {"menu.append", {{"rid", "@file"}, {"items", "@open"}},
+       err("invalid args `items` for command `menu.append`: expected an array of resource ids")},
+      {"menu.remove_at", {{"rid", "@file"}, {"position", 99}}, err("no item at position 99")},
+      {"menu.remove", {{"rid", "@file"}, {"item", "@pic"}}, err("the item is not in this menu")},
+      {"menu.is_checked", {{"rid", "@open"}}, err("only a check item can be checked")},
+      {"menu.set_checked", {{"rid", "@open"}, {"checked", true}}, err("only a check item can be checked")},
+      {"menu.set_icon", {{"rid", "@open"}, {"icon", "@img"}}, err("only an icon item can have an icon")},
+      {"menu.set_icon", {{"rid", "@pic"}, {"icon", "@open"}}, err("resource id @open is not an image")},
+      {"menu.set_accelerator", {{"rid", "@file"}, {"accelerator", "Ctrl+K"}}, err("only an item can have an accelerator")},
+      {"menu.popup", {{"rid", "@open"}}, err("only a menu or submenu can be shown")},
+      {"menu.set_as_app_menu", {{"rid", "@file"}}, err("only a menu can be the application's menu")},
+      {"menu.set_as_window_menu", {{"rid", "@open"}}, err("only a menu can be a window's menu")},
+      {"menu.set_as_help_menu", {{"rid", "@bar"}}, err("only a submenu can take this role")},
+      {"menu.text", {{"rid", "@img"}}, err("resource id @img is not a menu or menu item")},
+      {"image.size", {{"rid", "@open"}}, err("resource id @open is not an image")},
+      {"menu.set_enabled", {{"rid", "@open"}, {"enabled", "no"}},
+       err("invalid args `enabled` for command `menu.set_enabled`: expected a boolean")},
+
+      // Closing a number drops the page's hold; the submenu still shows the item.
+      {"resources.close", {{"rid", "@wrap"}}, ok(nullptr)},
+      {"menu.text", {{"rid", "@wrap"}}, err("resource id @wrap not found")},
+      {"menu.get", {{"rid", "@bar"}, {"id", "wrap"}},
+       ok(item_json("@wrap", "check", "wrap", "Wrap", {{"enabled", true}, {"checked", false}, {"accelerator", nullptr}}))},
+  };
+  Json replies = testing::run_page_calls(calls);
+  testing::expect_replies(calls, replies);
+}
+
+// Presses keys on the X display after a pause that lets the pop-up appear.
+bool press_keys(const std::vector<std::string>& keys) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pid_t child = fork();
+  if (child == 0) {
+    std::vector<const char*> argv{"xdotool", "key", "--delay", "100"};
+    for (const auto& key : keys) argv.push_back(key.c_str());
+    argv.push_back(nullptr);
+    execvp("xdotool", const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(MenuOps, AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
+  Json report;
+  int code = testing::run_app(
+      [](Application& app) -> kavro::expected<void, std::string> {
+        WindowOptions options;
+        options.label = "main";
+        options.address = LocalPage{"menu_popup.html"};
+        options.title = "Menu";
+        auto window = app.create_window(std::move(options));
+        if (!window) return kavro::unexpected(window.error().text);
+        return {};
+      },
+      [&](CommandCall&& call) -> bool {
+        if (call.name() == "press") {
+          auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
+          auto owned = std::make_shared<CommandCall>(std::move(call));
+          owned->app().tasks().spawn([owned, keys] { owned->resolve(press_keys(keys)); });
+          return true;
+        }
+        if (call.name() == "report") {
+          report = *call.args().raw();
+          call.resolve(nullptr);
+          call.app().request_exit(0);
+          return true;
+        }
+        return false;
+      });
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(report["pressed"], true);
+  ASSERT_TRUE(report["events"].is_array()) << report.dump();
+  ASSERT_EQ(report["events"].size(), 1U) << report.dump();
+  EXPECT_EQ(report["events"][0]["id"], "second");
+  EXPECT_EQ(report["events"][0]["rid"], report["second"]);
+}
+
+}  // namespace
+}  // namespace kavro::fw

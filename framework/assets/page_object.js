@@ -15,10 +15,23 @@
   var listeners = new Map();
   var nextListenerId = 1;
 
-  function settle(text) {
-    var reply = parse(text);
+  function unwrap(reply) {
     if (reply && reply.ok === true) return reply.value;
     throw (reply && typeof reply.error === 'string') ? reply.error : 'invalid reply';
+  }
+
+  // A reply too large for one message comes as a channel number; its text is read in pieces.
+  function drain(id, text) {
+    return invoke('channel.fetch', { id: id }).then(function (piece) {
+      text += piece.data;
+      return piece.more ? drain(id, text) : unwrap(parse(text));
+    });
+  }
+
+  function settle(text) {
+    var reply = parse(text);
+    if (reply && typeof reply.channel === 'number') return drain(reply.channel, '');
+    return unwrap(reply);
   }
 
   function invoke(command, args) {

@@ -127,7 +127,7 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   closing->mark_closed();
   self->menus_->forget_owner(closing->label());
   self->resources_.release(closing->label());
-  self->channels_.release(closing->label());
+  self->channels_->release(closing->label());
 }
 
 bool AppCore::permitted(const WindowCore& caller, const std::string& command) const {

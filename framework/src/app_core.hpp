@@ -58,7 +58,8 @@ class AppCore {
 
   const AppConfig& config() const { return config_; }
   ResourceTable& resources() { return resources_; }
-  ChannelTable& channels() { return channels_; }
+  ChannelTable& channels() { return *channels_; }
+  std::weak_ptr<ChannelTable> channel_table() const { return channels_; }
   MenuFacility& menus() { return *menus_; }
   TaskRuntime& tasks() { return *tasks_; }
   GtkApplication* gtk_app() const { return gtk_app_.get(); }
@@ -85,7 +86,7 @@ class AppCore {
   std::unique_ptr<MenuFacility> menus_;
   // Page-held objects and streamed replies, released with the window that holds them.
   ResourceTable resources_;
-  ChannelTable channels_;
+  std::shared_ptr<ChannelTable> channels_ = std::make_shared<ChannelTable>();
   std::vector<std::shared_ptr<WindowCore>> windows_;
   mutable std::mutex states_mutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;

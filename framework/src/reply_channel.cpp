@@ -11,11 +11,17 @@ ReplyChannel::ReplyChannel(std::string command, WebKitScriptMessageReply* reply,
                            JSCContext* context)
     : command_(std::move(command)),
       native_(std::make_unique<Native>(Native{reply_ptr(webkit_script_message_reply_ref(reply)),
-                         g_object_ptr<JSCContext>::retain(context)})) {}
+                         g_object_ptr<JSCContext>::retain(context), {}, {}})) {}
 
 ReplyChannel::~ReplyChannel() {
   // Does nothing when the channel was answered: the native objects went with the answer.
   send(Json{{"ok", false}, {"error", "Command " + command_ + " gave no reply"}});
+}
+
+void ReplyChannel::stream_large_replies(std::weak_ptr<ChannelTable> channels, std::string owner) {
+  if (!native_) return;
+  native_->channels = std::move(channels);
+  native_->owner = std::move(owner);
 }
 
 void ReplyChannel::resolve(Json value) { send(Json{{"ok", true}, {"value", std::move(value)}}); }
@@ -37,6 +43,9 @@ void ReplyChannel::send(Json envelope) {
 void ReplyChannel::deliver(Native& native, const Json& envelope) {
   // Invalid UTF-8 in a reply must not stop the reply; it is replaced.
   std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (auto channels = native.channels.lock(); channels && !channels->fits_one_message(text.size())) {
+    text = Json{{"channel", channels->open(native.owner, std::move(text))}}.dump();
+  }
   // The envelope travels as JSON text, which the page object parses: a string crosses to
   // the page for less than the object it would otherwise become here.
   auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(native.context.get(), text.c_str()));

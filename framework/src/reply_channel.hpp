@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "facilities/channel_table.hpp"
 #include "gobject_ptr.hpp"
 #include "kavro/fw/types.hpp"
 
@@ -24,6 +25,10 @@ class ReplyChannel {
   // An unanswered channel rejects, so the page's promise never hangs on a lost call.
   ~ReplyChannel();
 
+  // A reply too large for one message goes into `channels` under `owner`, and the page is
+  // sent the channel's number to fetch it by.
+  void stream_large_replies(std::weak_ptr<ChannelTable> channels, std::string owner);
+
   void resolve(Json value);
   void reject(std::string error_text);
   bool answered() const { return answered_.load(); }
@@ -34,6 +39,8 @@ class ReplyChannel {
   struct Native {
     reply_ptr reply;
     g_object_ptr<JSCContext> context;
+    std::weak_ptr<ChannelTable> channels;
+    std::string owner;
   };
   void send(Json envelope);
   static void deliver(Native& native, const Json& envelope);

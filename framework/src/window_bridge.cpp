@@ -96,6 +96,8 @@ void WindowCore::on_commit() {
   keys_.commit(new_invocation_key());
   install_scripts();
   listeners_.clear();
+  // Streamed replies that the old document did not read can no longer be read by anyone.
+  app_.channels().release(label_);
   // Calls that carried the new document's key before its commit was seen go on now.
   auto early = std::move(early_);
   early_.clear();
@@ -130,6 +132,8 @@ void WindowCore::process(JSCValue* message, WebKitScriptMessageReply* reply) {
     channel->reject("invalid command call: the command name is not a string");
     return;
   }
+  // The fetch command's own pieces must never be streamed again.
+  if (*command != kChannelFetchCommand) channel->stream_large_replies(app_.channel_table(), label_);
   if (!app_.permitted(*this, *command)) {
     channel->reject(not_allowed_text(*command));
     return;

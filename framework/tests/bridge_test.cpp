@@ -164,9 +164,11 @@ TEST_F(BridgePage, DefaultPageOperationsAnswerAndMissingFacilitiesAreNamed) {
   EXPECT_EQ(report()["app_name"], ok("Fw-test"));
   EXPECT_EQ(report()["app_version"], ok("9.8.7"));
   EXPECT_EQ(report()["app_identifier"], ok("fw test"));
-  EXPECT_EQ(report()["app_other"], err("plugin app not found"));
+  // Run from a build tree, the program has no installed bundle.
+  EXPECT_EQ(report()["app_other"], ok(nullptr));
   EXPECT_EQ(report()["tray"], err("plugin tray not found"));
-  EXPECT_EQ(report()["menu"], err("plugin menu not found"));
+  EXPECT_TRUE(report()["menu"].value("ok", false) && report()["menu"]["value"].is_number_unsigned())
+      << report()["menu"].dump();
   EXPECT_EQ(report()["window_list"], ok(Json::array({"main"})));
   EXPECT_EQ(report()["window_title"], ok("Bridge test"));
   EXPECT_EQ(report()["window_fullscreen"], ok(false));

@@ -36,12 +36,4 @@ std::optional<PageOpResult> run_page_op(PageOpContext& context, std::string_view
   return std::nullopt;
 }
 
-std::optional<PageOpResult> run_app_op(PageOpContext& context, std::string_view op, const Args&) {
-  const AppConfig& config = context.app.config();
-  if (op == "name") return Json(config.product_name);
-  if (op == "version") return Json(config.version);
-  if (op == "identifier") return Json(config.identifier);
-  return std::nullopt;
-}
-
 }  // namespace kavro::fw::detail

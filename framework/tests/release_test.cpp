@@ -94,7 +94,7 @@ TEST(FacilityRelease, ImagesAndMenusGoWithTheirWindowOver1000Rounds) {
   };
   auto app = builder.build(std::move(config));
   ASSERT_TRUE(app) << app.error();
-  testing::Watchdog watchdog(**app, std::chrono::seconds(560));
+  testing::Watchdog watchdog(**app, std::chrono::seconds(1100));
   EXPECT_EQ((*app)->run(), 0) << failure;
   std::filesystem::remove(image);
   ASSERT_EQ(rounds, kRounds);

@@ -7,6 +7,7 @@
 
 #include "kavro/base/expected.hpp"
 #include "kavro/fw/types.hpp"
+#include "kavro/fw/web_error_status.hpp"
 #include "kavro/url/url.hpp"
 
 namespace kavro::fw {
@@ -21,11 +22,7 @@ class Window {
  public:
   struct LoadFailure {
     std::string failing_uri;
-    // 0 unknown, 1 certificate common name incorrect, 2 certificate expired, 3 client
-    // certificate contains errors, 4 certificate revoked, 5 certificate invalid, 6 server
-    // unreachable, 7 timeout, 8 invalid server response, 9 connection aborted, 10 connection
-    // reset, 11 disconnected, 12 cannot connect, 13 host name not resolved, 14 operation
-    // canceled, 15 redirect failed, 16 unexpected error.
+    // A WebErrorStatus number.
     int web_error_status = 0;
   };
 

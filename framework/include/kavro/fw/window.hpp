@@ -42,6 +42,12 @@ class Window {
   kavro::expected<void, WindowError> set_title(std::string title);
   kavro::expected<bool, WindowError> is_maximized() const;
   kavro::expected<bool, WindowError> is_fullscreen() const;
+  kavro::expected<bool, WindowError> is_focused() const;
+  kavro::expected<std::string, WindowError> title() const;
+  // Physical pixels per logical pixel; fractional where the toolkit knows it.
+  kavro::expected<double, WindowError> scale_factor() const;
+  // The web view's size in physical pixels, as a page measures its screen.
+  kavro::expected<Size, WindowError> inner_size() const;
 
   kavro::expected<void, WindowError> navigate(const kavro::url::Url& url);
   // Replaces the current page; used for the offline page.

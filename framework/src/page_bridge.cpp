@@ -16,6 +16,11 @@ constexpr char kHandlerMarker[] = "@KAVRO_HANDLER_NAME@";
 // More early calls than this before their document's commit is seen are not plausible
 // from the page object; the rest are treated like calls with a wrong key.
 constexpr std::size_t kMaxEarlyCalls = 1024;
+// A released reply settles its promise with undefined, which a page object never sends
+// itself; only a flood of refused calls reaches this many.
+constexpr std::size_t kMaxUnanswered = 256;
+// The origin that the page object of a local page states.
+constexpr char kLocalOrigin[] = "kavro-local://app";
 
 void replace_all(std::string& text, std::string_view marker, std::string_view value) {
   for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
@@ -53,14 +58,21 @@ void PageBridge::install_scripts() {
 void PageBridge::committed(const std::string& uri, bool local) {
   if (closed_) return;
   caller_ = Caller{label_, label_, false, std::nullopt};
+  origin_.clear();
+  committed_url_.reset();
+  if (auto url = kavro::url::parse(uri)) committed_url_ = std::move(*url);
   if (local) {
     caller_.local = true;
-  } else if (auto url = kavro::url::parse(uri)) {
-    caller_.remote = std::move(*url);
+    origin_ = kLocalOrigin;
+  } else if (committed_url_) {
+    origin_ = committed_url_->origin();
+    caller_.remote = committed_url_;
   }
   keys_.commit(new_invocation_key());
   install_scripts();
   listeners_.clear();
+  // The calls they answer went with the document that made them.
+  unanswered_.clear();
   // Calls that carried the new document's key before its commit was seen go on now.
   auto early = std::move(early_);
   early_.clear();
@@ -82,10 +94,20 @@ void PageBridge::receive(CallEnvelope envelope, std::unique_ptr<PageCall> call) 
     case DocumentKeys::Match::None:
       break;
   }
-  unanswered_.push_back(std::move(call));
+  leave_unanswered(std::move(call));
+}
+
+void PageBridge::leave_unanswered(std::unique_ptr<PageCall> call) {
+  if (unanswered_.size() < kMaxUnanswered) unanswered_.push_back(call->take_reply());
 }
 
 void PageBridge::run(CallEnvelope envelope, std::unique_ptr<PageCall> call) {
+  // Another document's call (one that replaced the committed one without a navigation,
+  // or the one before it) is never judged as the committed document's.
+  if (origin_.empty() || envelope.origin != origin_) {
+    leave_unanswered(std::move(call));
+    return;
+  }
   auto reply = std::make_shared<ReplyChannel>(envelope.command.value_or(std::string()), call->take_reply());
   if (!envelope.command) {
     reply->reject("invalid command call: the command name is not a string");

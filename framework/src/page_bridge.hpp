@@ -32,11 +32,17 @@ class PageBridge {
   void start();
   // Who is calling: the window's label and the origin of the committed top-level document.
   const Caller& caller() const { return caller_; }
+  // The address the committed top-level document had when it committed.
+  const std::optional<kavro::url::Url>& committed_url() const { return committed_url_; }
   Window window() { return front_.window_handle(); }
 
   // A top-level document committed at `uri`; `local` when it is of the local origin.
   void committed(const std::string& uri, bool local);
+  // A call is run only when it carries the committed document's key and states that
+  // document's origin; a call with the next document's key waits for that commit.
   void receive(CallEnvelope envelope, std::unique_ptr<PageCall> call);
+  // How many calls of the current document are held without an answer.
+  std::size_t unanswered_count() const { return unanswered_.size(); }
 
   void add_listener(const std::string& event, std::uint64_t id);
   void remove_listener(const std::string& event, std::uint64_t id);
@@ -48,6 +54,7 @@ class PageBridge {
  private:
   void install_scripts();
   void run(CallEnvelope envelope, std::unique_ptr<PageCall> call);
+  void leave_unanswered(std::unique_ptr<PageCall> call);
 
   std::string label_;
   std::string init_script_;
@@ -56,8 +63,12 @@ class PageBridge {
   bool closed_ = false;
   DocumentKeys keys_;
   Caller caller_;
-  // Calls with a wrong key: kept, never answered, so their promises stay pending.
-  std::vector<std::unique_ptr<PageCall>> unanswered_;
+  // The committed document's origin as the page object states it.
+  std::string origin_;
+  std::optional<kavro::url::Url> committed_url_;
+  // Replies of refused calls: kept unanswered, so their promises stay pending, until their
+  // document goes; beyond a bound they are let go at once.
+  std::vector<std::unique_ptr<NativeReply>> unanswered_;
   // Calls carrying the pending key, waiting for the commit of their document.
   std::vector<std::pair<CallEnvelope, std::unique_ptr<PageCall>>> early_;
   std::map<std::string, std::set<std::uint64_t>> listeners_;

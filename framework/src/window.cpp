@@ -32,6 +32,13 @@ kavro::expected<kavro::url::Url, WindowError> Window::current_url() const {
   return std::move(*url);
 }
 
+kavro::expected<kavro::url::Url, WindowError> Window::committed_url() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  const auto& url = core_->bridge().committed_url();
+  if (!url) return kavro::unexpected(WindowError{"no document of the web view has committed"});
+  return *url;
+}
+
 kavro::expected<void, WindowError> Window::show() {
   KAVRO_FW_REQUIRE_OPEN();
   gtk_window_present(core_->gtk_window());

@@ -45,6 +45,7 @@ class WindowCore : public std::enable_shared_from_this<WindowCore>, private Page
   GtkWindow* gtk_window() const { return window_.get(); }
   WebKitWebView* web_view() const { return view_.get(); }
   PageBridge& bridge() { return bridge_; }
+  const PageBridge& bridge() const { return bridge_; }
 
   void load(const Address& address);
   void load_uri(std::string uri);  // waits for a running clearing of browsing data

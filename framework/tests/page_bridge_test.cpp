@@ -13,6 +13,7 @@ namespace kavro::fw {
 namespace {
 
 using testing::PageSession;
+using namespace std::chrono_literals;
 
 // Plain HTTP on loopback: each port is an origin of its own.
 class LoopbackServer {
@@ -97,6 +98,63 @@ TEST(PageBridgeRows, EveryKindOfTopDocumentGetsThePageObjectAndItsCallsRun) {
              Json::array({true, Json::array({"invoke", "listen"}), "{}"})}},
            ran);
   EXPECT_EQ(ran.texts, (std::multiset<std::string>{"kavro-local:", "http:", "about:"}));
+}
+
+// A document that replaces itself by a javascript: address gets a page object with the
+// next document's key before any commit. Its calls wait for that commit and are then
+// dropped, because the document that commits is of another origin.
+TEST(PageBridgeSteps, AJavascriptReplacementsCallsDoNotRunUnderTheNextDocument) {
+  LoopbackServer server;
+  Ran ran;
+  int code = PageSession::run(
+      [&](PageSession& session) {
+        ASSERT_TRUE(session.load(address_of("remote:/a", server)));
+        auto replaced = session.eval(R"(
+          const doc = '<script>window.__SHELL__.invoke("echo", {text: "replaced"});' +
+                      'document.title = typeof window.__SHELL__;</scr' + 'ipt>';
+          location.href = 'javascript:' + encodeURIComponent(JSON.stringify(doc));
+          return true;)");
+        ASSERT_TRUE(replaced) << replaced.error();
+        Json title;
+        for (int i = 0; i < 100 && title != "object"; ++i) {
+          session.turn_for(50ms);
+          title = session.eval("return document.title;").value_or(Json());
+        }
+        ASSERT_EQ(title, "object") << "the replacement document has no page object";
+        ASSERT_TRUE(session.load(LocalPage{"storage.html"}));
+        session.turn_for(300ms);
+        auto own = session.invoke("echo", Json{{"text", "own"}});
+        ASSERT_TRUE(own) << own.error();
+        EXPECT_EQ(*own, (Json{{"ok", "own"}}));
+      },
+      recording(ran), testing::test_pages());
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ran.texts, (std::multiset<std::string>{"own"}));
+}
+
+// Refused calls are held unanswered only up to a bound; the rest are let go at once, which
+// settles their promises with no value.
+TEST(PageBridgeSteps, RefusedCallsAreHeldOnlyUpToABound) {
+  LoopbackServer server;
+  Ran ran;
+  int code = PageSession::run(
+      [&](PageSession& session) {
+        ASSERT_TRUE(session.load(address_of("remote:/a", server)));
+        auto settled = session.eval(R"(
+          const channel = window.webkit.messageHandlers.kavroShell;
+          let settled = 0;
+          for (let i = 0; i < 300; i++) {
+            channel.postMessage({cmd: 'echo', args: {text: 'stolen'}, key: 'made-up',
+                                 origin: location.origin}).then(v => { if (v === undefined) settled++; });
+          }
+          await new Promise(r => setTimeout(r, 500));
+          return settled;)");
+        ASSERT_TRUE(settled) << settled.error();
+        EXPECT_EQ(*settled, 300 - 256);
+      },
+      recording(ran), testing::test_pages());
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(ran.texts.empty());
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ class Window {
   };
 
   const std::string& label() const;  // thread-safe
+  // The web view's live address: it moves to the next page as soon as a navigation starts.
   kavro::expected<kavro::url::Url, WindowError> current_url() const;
+  // The address of the top-level document that committed last, recorded at its commit, so
+  // it stays the calling document's while a navigation is pending; an error before the
+  // first commit.
+  kavro::expected<kavro::url::Url, WindowError> committed_url() const;
 
   kavro::expected<void, WindowError> show();
   kavro::expected<void, WindowError> set_focus();

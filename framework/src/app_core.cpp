@@ -93,7 +93,7 @@ void AppCore::request_exit(int code) {
 void AppCore::emit(const std::string* label, const std::string& event, const Json& payload) {
   for (const auto& window : std::vector(windows_)) {
     if (label && window->label() != *label) continue;
-    window->deliver(event, payload);
+    window->bridge().deliver(event, payload);
   }
 }
 
@@ -102,7 +102,8 @@ kavro::expected<Window, WindowError> AppCore::create_window(WindowOptions option
   if (find(options.label)) {
     return kavro::unexpected(WindowError{"a window labelled `" + options.label + "` already exists"});
   }
-  auto core = WindowCore::create(*this, std::move(options));
+  auto core = WindowCore::create(
+      WindowHost{gtk_app_.get(), web_context_.get(), network_session_, *this}, std::move(options));
   if (!core) return kavro::unexpected(core.error());
   windows_.push_back(*core);
   menus_->attach(GTK_WIDGET((*core)->gtk_window()));
@@ -130,15 +131,16 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   self->channels_->release(closing->label());
 }
 
-bool AppCore::permitted(const WindowCore& caller, const std::string& command) const {
-  return config_.check_permission &&
-         config_.check_permission(command, caller.caller()) == Verdict::Allowed;
+bool AppCore::permitted(std::string_view command, const Caller& caller) const {
+  return config_.check_permission && config_.check_permission(command, caller) == Verdict::Allowed;
 }
 
-void AppCore::dispatch(WindowCore& caller, std::string command, Args args,
+void AppCore::dispatch(PageBridge& from, std::string command, Args args,
                        std::shared_ptr<ReplyChannel> reply) {
+  // The fetch command's own pieces must never be streamed again.
+  if (command != kChannelFetchCommand) reply->stream_large_replies(channels_, from.window().label());
   if (auto group = page_op_group(command)) {
-    PageOpContext context{*this, caller};
+    PageOpContext context{*this, from, from.window()};
     std::string_view op = std::string_view(command).substr(group->size() + 1);
     auto result = run_page_op(context, *group, op, args);
     if (!result) {
@@ -153,8 +155,7 @@ void AppCore::dispatch(WindowCore& caller, std::string command, Args args,
   std::string name = command;
   bool known = false;
   if (handler_) {
-    known = handler_(CommandCall(std::move(command), std::move(args),
-                                 Window(caller.shared_from_this()), *app_, reply));
+    known = handler_(CommandCall(std::move(command), std::move(args), from.window(), *app_, reply));
   }
   if (!known) reply->reject(not_found_text(name));
 }
@@ -181,6 +182,11 @@ void AppCore::run_predefined(PredefinedAction action) {
       return;
     case PredefinedAction::Quit: return;
   }
+}
+
+void AppCore::document_replaced(const std::string& label) {
+  // Streamed replies that the old document did not read can no longer be read by anyone.
+  channels_->release(label);
 }
 
 bool AppCore::manage(std::type_index type, std::shared_ptr<void> state) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "call_router.hpp"
 #include "facilities/channel_table.hpp"
 #include "facilities/menu.hpp"
 #include "facilities/resource_table.hpp"
@@ -24,7 +25,7 @@ namespace kavro::fw::detail {
 class WindowCore;
 class ReplyChannel;
 
-class AppCore {
+class AppCore final : private CallRouter {
  public:
   AppCore(AppConfig config, ApplicationBuilder::Setup setup, CommandHandler handler);
   AppCore(const AppCore&) = delete;
@@ -43,11 +44,6 @@ class AppCore {
   std::shared_ptr<WindowCore> find(std::string_view label) const;
   const std::vector<std::shared_ptr<WindowCore>>& window_list() const { return windows_; }
 
-  // The permission check of a call whose key was verified.
-  bool permitted(const WindowCore& caller, const std::string& command) const;
-  // A permitted call: to the page operation of its group, or to the command handler.
-  void dispatch(WindowCore& caller, std::string command, Args args,
-                std::shared_ptr<ReplyChannel> reply);
 
   bool manage(std::type_index type, std::shared_ptr<void> state);
   std::shared_ptr<void> state(std::type_index type) const;
@@ -71,6 +67,13 @@ class AppCore {
   static void on_window_removed(GtkApplication* gapp, GtkWindow* window, gpointer self);
   void run_predefined(PredefinedAction action);
   void run_setup();
+
+  // The permission check of a call whose key was verified.
+  bool permitted(std::string_view command, const Caller& caller) const override;
+  // A permitted call: to the page operation of its group, or to the command handler.
+  void dispatch(PageBridge& from, std::string command, Args args,
+                std::shared_ptr<ReplyChannel> reply) override;
+  void document_replaced(const std::string& label) override;
 
   AppConfig config_;
   ApplicationBuilder::Setup setup_;

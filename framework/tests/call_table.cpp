@@ -51,6 +51,26 @@ std::string substitute(std::string text, const std::map<std::string, Json>& save
   return text;
 }
 
+bool alike(const Json& example, const Json& value, bool exact_scalars) {
+  if (example.is_object()) {
+    if (!value.is_object()) return false;
+    for (const auto& [key, item] : example.items()) {
+      if (!value.contains(key) || !alike(item, value[key], exact_scalars)) return false;
+    }
+    return true;
+  }
+  if (example.is_array()) {
+    if (!value.is_array() || value.size() != example.size()) return false;
+    for (std::size_t i = 0; i < example.size(); ++i) {
+      if (!alike(example[i], value[i], exact_scalars)) return false;
+    }
+    return true;
+  }
+  if (exact_scalars) return example == value;
+  if (example.is_number()) return value.is_number();
+  return example.type() == value.type();
+}
+
 // Every string "@name" in an expected value becomes the saved value.
 Json substitute_values(const Json& value, const std::map<std::string, Json>& saved) {
   if (value.is_string()) {
@@ -80,7 +100,13 @@ void expect_replies(const std::vector<PageCall>& calls, const Json& replies) {
     const Json& reply = replies[i];
     const Json& want = call.expected;
     std::string row = "row " + std::to_string(i) + ": " + call.cmd + " " + call.args.dump().substr(0, 200);
-    if (want.contains("any")) {
+    if (want.contains("like") || want.contains("subset")) {
+      bool exact = want.contains("subset");
+      const Json& example = exact ? want["subset"] : want["like"];
+      EXPECT_TRUE(reply.value("ok", false) && alike(example, reply["value"], exact))
+          << row << "\n  want " << (exact ? "values of " : "the shape of ") << example.dump()
+          << "\n  got " << reply.dump().substr(0, 300);
+    } else if (want.contains("any")) {
       EXPECT_TRUE(reply.value("ok", false) && reply["value"].is_number_unsigned() && reply["value"] > 0)
           << row << "\n  got " << reply.dump().substr(0, 300);
     } else if (want.contains("prefix")) {

@@ -11,8 +11,8 @@
 
 namespace kavro::fw::testing {
 
-// One call from the page. `expected` is ok(value), err(text), any_id() (a positive integer)
-// or err_prefix(text); "@name" in an expected error text, or as an expected string value,
+// One call from the page. `expected` is ok(value), err(text), any_id() (a positive integer),
+// err_prefix(text), ok_like(example) or ok_subset(example); "@name" in an expected error text, or as an expected string value,
 // stands for the value that the row with that `save` name got.
 struct PageCall {
   std::string cmd;
@@ -25,6 +25,10 @@ inline Json ok(Json value) { return Json{{"ok", true}, {"value", std::move(value
 inline Json err(std::string text) { return Json{{"ok", false}, {"error", std::move(text)}}; }
 inline Json any_id() { return Json{{"ok", true}, {"any", "id"}}; }
 inline Json err_prefix(std::string text) { return Json{{"ok", false}, {"prefix", std::move(text)}}; }
+// ok_like: a value of the example's shape (the same keys and JSON types, any numbers);
+// ok_subset: the example's keys with the example's values, other keys ignored.
+inline Json ok_like(Json example) { return Json{{"ok", true}, {"like", std::move(example)}}; }
+inline Json ok_subset(Json example) { return Json{{"ok", true}, {"subset", std::move(example)}}; }
 
 // Extra commands of the test's own, answered beside "cases" and "report".
 using ExtraCommands = std::function<bool(CommandCall&)>;

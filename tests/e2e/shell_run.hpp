@@ -31,6 +31,10 @@ class ShellRun {
   // Serves `html` at `path` (query ignored). Pages report with `report(value)`, a
   // function that the page script prelude defines.
   void page(const std::string& path, const std::string& html);
+  // Serves `html` at `path` only after `delay`.
+  void slow_page(const std::string& path, const std::string& html, std::chrono::milliseconds delay);
+  // Answers `path` with a redirect to `location`.
+  void redirect(const std::string& path, const std::string& location);
 
   // Starts the program with `args` (argument 0 is added) and extra environment entries.
   void start(const std::vector<std::string>& args = {},
@@ -51,6 +55,8 @@ class ShellRun {
   std::optional<int> wait_exit(std::chrono::milliseconds limit);
 
   pid_t pid() const { return pid_; }
+  // The resident memory of the program's own process, in KiB; 0 when it cannot be read.
+  long resident_kib() const;
 
   // The script to put first into every test page: defines report(value).
   static std::string prelude();
@@ -67,7 +73,12 @@ class ShellRun {
   std::condition_variable changed_;
   std::deque<nlohmann::json> reports_;
   std::vector<std::string> requests_;
-  std::map<std::string, std::string> pages_;
+  struct Route {
+    std::string html;
+    std::string location;  // a redirect when not empty
+    std::chrono::milliseconds delay{0};
+  };
+  std::map<std::string, Route> pages_;
   pid_t pid_ = -1;
 };
 

@@ -41,11 +41,11 @@ kavro::expected<std::shared_ptr<Image>, std::string> image_decode(std::span<cons
   auto loader = g_object_ptr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new());
   GError* raw_error = nullptr;
   bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &raw_error) != FALSE;
-  g_error_free_ptr write_error(raw_error);
+  g_error_ptr write_error(raw_error);
   raw_error = nullptr;
   // Closed even after a failed write, as the loader requires before it is released.
   bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &raw_error : nullptr) != FALSE;
-  g_error_free_ptr close_error(raw_error);
+  g_error_ptr close_error(raw_error);
   if (!written) return kavro::unexpected("the image cannot be decoded: " + error_text(write_error.get(), "unknown format"));
   if (!closed) return kavro::unexpected("the image cannot be decoded: " + error_text(close_error.get(), "incomplete data"));
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
@@ -56,7 +56,7 @@ kavro::expected<std::shared_ptr<Image>, std::string> image_decode(std::span<cons
 kavro::expected<std::shared_ptr<Image>, std::string> image_from_file(const std::string& path) {
   GError* raw_error = nullptr;
   auto pixbuf = g_object_ptr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path.c_str(), &raw_error));
-  g_error_free_ptr error(raw_error);
+  g_error_ptr error(raw_error);
   if (!pixbuf) return kavro::unexpected("the image cannot be read: " + error_text(error.get(), path.c_str()));
   return from_pixbuf(pixbuf.get());
 }

@@ -112,6 +112,13 @@ PageOpResult insert(PageOpContext& context, std::string_view op, MenuNode& menu,
   return done(menu.insert(position, *items));
 }
 
+// The calling window's toolkit side, which the menu facility draws into.
+kavro::expected<std::shared_ptr<WindowCore>, std::string> calling_window(PageOpContext& context) {
+  auto core = context.app.find(context.caller.label());
+  if (!core || core->closed()) return kavro::unexpected(std::string("the window is closed"));
+  return core;
+}
+
 PageOpResult popup(PageOpContext& context, MenuNode& menu, const Args& args) {
   if (!menu.is_container()) return kavro::unexpected(std::string("only a menu or submenu can be shown"));
   auto x = args.get_optional<double>("x");
@@ -120,7 +127,9 @@ PageOpResult popup(PageOpContext& context, MenuNode& menu, const Args& args) {
   if (!y) return kavro::unexpected(y.error());
   std::optional<MenuPoint> at;
   if (*x && *y) at = MenuPoint{**x, **y};
-  popup_menu(GTK_WIDGET(context.caller.web_view()), menu.model(), at);
+  auto window = calling_window(context);
+  if (!window) return kavro::unexpected(window.error());
+  popup_menu(GTK_WIDGET((*window)->web_view()), menu.model(), at);
   return Json(nullptr);
 }
 
@@ -176,8 +185,10 @@ std::optional<PageOpResult> run_menu_op(PageOpContext& context, std::string_view
   }
   if (op == "set_as_window_menu") {
     if (menu.kind() != MenuKind::Menu) return kavro::unexpected(std::string("only a menu can be a window's menu"));
-    return held_or_null(context.app.menus().set_window_menu(
-        context.caller.gtk_window(), GTK_WIDGET(context.caller.web_view()), context.caller.label(), *held));
+    auto window = calling_window(context);
+    if (!window) return kavro::unexpected(window.error());
+    return held_or_null(context.app.menus().set_window_menu((*window)->gtk_window(), GTK_WIDGET((*window)->web_view()),
+                                                            context.caller.label(), *held));
   }
   if (op == "set_as_help_menu" || op == "set_as_window_list_menu") {
     // Only one platform gives these submenus a role of their own; elsewhere they stay as

@@ -27,6 +27,12 @@ struct Size {
   double height = 0;
 };
 
+// Physical pixels from the screen's top left corner.
+struct Position {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
 struct WindowOptions {
   std::string label;
   Address address;

@@ -1,33 +1,28 @@
 #include "call_table.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "test_app.hpp"
 #include "test_pages.hpp"
 
 namespace kavro::fw::testing {
 
-Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra) {
-  Json table = Json::array();
-  for (const auto& call : calls) {
-    table.push_back(Json{{"cmd", call.cmd}, {"args", call.args}, {"save", call.save}});
-  }
-  Json replies = Json::array();
+Json run_page(std::string page, ExtraCommands extra) {
+  Json report;
   int code = run_app(
-      [](Application& app) -> kavro::expected<void, std::string> {
+      [&page](Application& app) -> kavro::expected<void, std::string> {
         WindowOptions options;
         options.label = "main";
-        options.address = LocalPage{"call_table.html"};
+        options.address = LocalPage{std::move(page)};
         options.title = "Call table";
         auto window = app.create_window(std::move(options));
         if (!window) return kavro::unexpected(window.error().text);
         return {};
       },
       [&](CommandCall&& call) -> bool {
-        if (call.name() == "cases") {
-          call.resolve(table);
-          return true;
-        }
         if (call.name() == "report") {
-          replies = call.args().raw()->at("results");
+          report = *call.args().raw();
           call.resolve(nullptr);
           call.app().request_exit(0);
           return true;
@@ -35,7 +30,35 @@ Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra) {
         return extra && extra(call);
       });
   EXPECT_EQ(code, 0) << "the page did not report before the watchdog";
-  return replies;
+  return report;
+}
+
+bool run_xdotool(const std::vector<std::string>& arguments) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::vector<const char*> argv{"xdotool"};
+    for (const auto& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execvp("xdotool", const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra) {
+  Json table = Json::array();
+  for (const auto& call : calls) {
+    table.push_back(Json{{"cmd", call.cmd}, {"args", call.args}, {"save", call.save}});
+  }
+  Json report = run_page("call_table.html", [&](CommandCall& call) {
+    if (call.name() == "cases") {
+      call.resolve(table);
+      return true;
+    }
+    return extra && extra(call);
+  });
+  return report.is_object() && report.contains("results") ? report["results"] : Json::array();
 }
 
 namespace {

@@ -33,6 +33,13 @@ inline Json ok_subset(Json example) { return Json{{"ok", true}, {"subset", std::
 // Extra commands of the test's own, answered beside "cases" and "report".
 using ExtraCommands = std::function<bool(CommandCall&)>;
 
+// Opens the window "main" on `page` and returns what the page hands to the command "report"
+// (null when it never reported); `extra` answers the page's other commands.
+Json run_page(std::string page, ExtraCommands extra);
+
+// Runs the program `xdotool` with `arguments`, for real input on the test's X display.
+bool run_xdotool(const std::vector<std::string>& arguments);
+
 // Opens the window "main" on the call table page, runs `calls` there and returns the replies
 // (an empty array when the page never reported).
 Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra = {});

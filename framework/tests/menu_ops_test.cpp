@@ -1,13 +1,8 @@
 // Menus through a real page: building, changing and showing them, refusals, and an item
 // activated by real key presses reaching the page as an event.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "call_table.hpp"
-#include "test_app.hpp"
-#include "test_pages.hpp"
 
 namespace kavro::fw {
 namespace {
@@ -67,6 +62,7 @@ TEST(MenuOps, MenusAreBuiltChangedAndShownThroughThePage) {
       {"menu.append", {{"rid", "@file"}, {"items", {"@inner"}}}, ok(nullptr)},
 
       {"menu.popup", {{"rid", "@bar"}, {"x", 10}, {"y", 10}}, ok(nullptr)},
+      {"menu.popup", {{"rid", "@bar"}, {"x", 1e300}, {"y", -5}}, ok(nullptr)},
       {"menu.set_as_app_menu", {{"rid", "@bar"}}, ok(nullptr)},
       {"menu.set_as_app_menu", {{"rid", "@bar"}}, ok("@bar")},
       {"menu.create_default", Json::object(), any_id(), "default"},
@@ -117,46 +113,20 @@ TEST(MenuOps, MenusAreBuiltChangedAndShownThroughThePage) {
 // Presses keys on the X display after a pause that lets the pop-up appear.
 bool press_keys(const std::vector<std::string>& keys) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  pid_t child = fork();
-  if (child == 0) {
-    std::vector<const char*> argv{"xdotool", "key", "--delay", "100"};
-    for (const auto& key : keys) argv.push_back(key.c_str());
-    argv.push_back(nullptr);
-    execvp("xdotool", const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::vector<std::string> arguments{"key", "--delay", "100"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  return testing::run_xdotool(arguments);
 }
 
 TEST(MenuOps, AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
-  Json report;
-  int code = testing::run_app(
-      [](Application& app) -> kavro::expected<void, std::string> {
-        WindowOptions options;
-        options.label = "main";
-        options.address = LocalPage{"menu_popup.html"};
-        options.title = "Menu";
-        auto window = app.create_window(std::move(options));
-        if (!window) return kavro::unexpected(window.error().text);
-        return {};
-      },
-      [&](CommandCall&& call) -> bool {
-        if (call.name() == "press") {
-          auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
-          auto owned = std::make_shared<CommandCall>(std::move(call));
-          owned->app().tasks().spawn([owned, keys] { owned->resolve(press_keys(keys)); });
-          return true;
-        }
-        if (call.name() == "report") {
-          report = *call.args().raw();
-          call.resolve(nullptr);
-          call.app().request_exit(0);
-          return true;
-        }
-        return false;
-      });
-  ASSERT_EQ(code, 0);
+  Json report = testing::run_page("menu_popup.html", [](CommandCall& call) {
+    if (call.name() != "press") return false;
+    auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
+    auto owned = std::make_shared<CommandCall>(std::move(call));
+    owned->app().tasks().spawn([owned, keys] { owned->resolve(press_keys(keys)); });
+    return true;
+  });
+  ASSERT_TRUE(report.is_object());
   EXPECT_EQ(report["pressed"], true);
   ASSERT_TRUE(report["events"].is_array()) << report.dump();
   ASSERT_EQ(report["events"].size(), 1U) << report.dump();

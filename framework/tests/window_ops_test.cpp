@@ -1,8 +1,5 @@
 // The window, web-view and application commands through a real page under Xvfb, whose
 // one screen is 1280 x 800 and has no window manager.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "call_table.hpp"
 
 namespace kavro::fw {
@@ -13,19 +10,6 @@ using testing::ok;
 using testing::ok_like;
 using testing::ok_subset;
 using testing::PageCall;
-
-bool run_xdotool(std::vector<std::string> arguments) {
-  pid_t child = fork();
-  if (child == 0) {
-    std::vector<const char*> argv{"xdotool"};
-    for (const auto& argument : arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    execvp("xdotool", const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST(WindowOps, WindowWebViewAndApplicationQueriesAnswerThePage) {
   const Json point{{"x", 0}, {"y", 0}};
@@ -46,6 +30,7 @@ TEST(WindowOps, WindowWebViewAndApplicationQueriesAnswerThePage) {
       {"window.available_monitors", Json::object(), ok_subset(Json::array({screen}))},
       {"window.monitor_from_point", {{"x", 640}, {"y", 400}}, ok_subset(screen)},
       {"window.monitor_from_point", {{"x", 5000}, {"y", 10}}, ok(nullptr)},
+      {"window.monitor_from_point", {{"x", 1e300}, {"y", -1e300}}, ok(nullptr)},
       {"move_pointer", {{"x", 123}, {"y", 45}}, ok(true)},
       {"window.cursor_position", Json::object(), ok({{"x", 123}, {"y", 45}})},
       {"window.activity_name", Json::object(), ok(nullptr)},
@@ -92,7 +77,7 @@ TEST(WindowOps, WindowWebViewAndApplicationQueriesAnswerThePage) {
     if (call.name() != "move_pointer") return false;
     auto x = call.args().get<std::uint64_t>("x");
     auto y = call.args().get<std::uint64_t>("y");
-    call.resolve(x && y && run_xdotool({"mousemove", std::to_string(*x), std::to_string(*y)}));
+    call.resolve(x && y && testing::run_xdotool({"mousemove", std::to_string(*x), std::to_string(*y)}));
     return true;
   });
   testing::expect_replies(calls, replies);

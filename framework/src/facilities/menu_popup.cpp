@@ -1,5 +1,7 @@
 #include "facilities/menu_popup.hpp"
 
+#include <algorithm>
+
 namespace kavro::fw::detail {
 
 namespace {
@@ -48,7 +50,11 @@ void popup_menu(GtkWidget* anchor, GMenuModel* model, std::optional<MenuPoint> a
   gtk_widget_set_halign(popover, GTK_ALIGN_START);
   MenuPoint point = at ? *at : pointer_over(anchor).value_or(
                                    MenuPoint{gtk_widget_get_width(anchor) / 2.0, gtk_widget_get_height(anchor) / 2.0});
-  GdkRectangle rect{static_cast<int>(point.x), static_cast<int>(point.y), 1, 1};
+  // A point the page gives may lie anywhere; the pop-up points into the widget.
+  auto inside = [](double value, int limit) {
+    return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(std::max(limit - 1, 0))));
+  };
+  GdkRectangle rect{inside(point.x, gtk_widget_get_width(anchor)), inside(point.y, gtk_widget_get_height(anchor)), 1, 1};
   gtk_popover_set_pointing_to(GTK_POPOVER(popover), &rect);
   gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
   g_signal_connect(popover, "closed", G_CALLBACK(on_closed), nullptr);

@@ -101,12 +101,12 @@ GdkMonitor* window_monitor(GtkWindow* window) {
   return gdk_display_get_monitor_at_surface(gdk_surface_get_display(surface), surface);
 }
 
-GdkMonitor* monitor_at(GdkDisplay* display, ScreenPoint point) {
+GdkMonitor* monitor_at(GdkDisplay* display, double physical_x, double physical_y) {
   for (GdkMonitor* monitor : monitors(display)) {
     GdkRectangle area{};
     gdk_monitor_get_geometry(monitor, &area);
     double scale = monitor_scale(monitor);
-    double x = static_cast<double>(point.x) / scale, y = static_cast<double>(point.y) / scale;
+    double x = physical_x / scale, y = physical_y / scale;
     if (x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height) return monitor;
   }
   return nullptr;

@@ -34,6 +34,7 @@ std::vector<GdkMonitor*> monitors(GdkDisplay* display);
 GdkMonitor* primary_monitor(GdkDisplay* display);
 // The monitor that shows the window, or nullptr before the window is on screen.
 GdkMonitor* window_monitor(GtkWindow* window);
-GdkMonitor* monitor_at(GdkDisplay* display, ScreenPoint point);
+// `x` and `y` in physical pixels; any number, the point may be off every monitor.
+GdkMonitor* monitor_at(GdkDisplay* display, double x, double y);
 
 }  // namespace kavro::fw::detail

@@ -72,7 +72,7 @@ std::optional<PageOpResult> run_screen_op(std::string_view op, const Args& args)
     if (!x) return kavro::unexpected(x.error());
     auto y = args.get<double>("y");
     if (!y) return kavro::unexpected(y.error());
-    return monitor_or_null(monitor_at(display, ScreenPoint{static_cast<std::int64_t>(*x), static_cast<std::int64_t>(*y)}));
+    return monitor_or_null(monitor_at(display, *x, *y));
   }
   if (op == "cursor_position") {
     auto point = pointer_position(display);

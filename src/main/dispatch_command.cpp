@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "own_commands.hpp"
+#include "panel_address.hpp"
+#include "signin_commands.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -16,6 +18,13 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_gate_open", kavro_gate_open},
       {"kavro_gate_show", kavro_gate_open},
       {"kavro_open_app_window", kavro_open_app_window},
+      // The sign-in commands other than the state hand their work to the blocking pool.
+      {"kavro_signin_state", [](fw::CommandCall& c) { kavro_signin_state(c, is_own_page); }},
+      {"kavro_signin_mint", [](fw::CommandCall& c) { kavro_signin_mint(c, is_own_page); }},
+      {"kavro_signin_share", [](fw::CommandCall& c) { kavro_signin_share(c, is_own_page); }},
+      {"kavro_signin_forget", kavro_signin_forget},
+      {"kavro_signin_forget_here",
+       [](fw::CommandCall& c) { kavro_signin_forget_here(c, is_own_page, panel_address()); }},
   };
   return table;
 }

@@ -14,8 +14,7 @@
 #include <thread>
 
 #include "kavro/test_support/test_pki.hpp"
-
-extern char** environ;
+#include "program_run.hpp"
 
 namespace kavro::e2e {
 namespace {
@@ -133,32 +132,16 @@ bool ShellRun::wait_for_error_output(const std::string& text, std::chrono::milli
 
 void ShellRun::start(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env) {
-  std::vector<std::string> argv_text{KAVRO_SHELL_PROGRAM};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::map<std::string, std::string> merged;
-  for (char** e = environ; *e; ++e) {
-    std::string entry(*e);
-    auto eq = entry.find('=');
-    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
   // Sign-in stays out of the way of tests that are not about it.
-  merged["KAVRO_SHARED_SIGNIN"] = "0";
-  for (const auto& [k, v] : env) merged[k] = v;
-  std::vector<std::string> env_text;
-  for (const auto& [k, v] : merged) env_text.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::map<std::string, std::string> settings{{"KAVRO_SHARED_SIGNIN", "0"}};
+  for (const auto& [k, v] : env) settings[k] = v;
+  SpawnLists lists(args, settings);
 
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_addopen(&actions, 2, error_file_.c_str(), O_WRONLY | O_APPEND, 0);
   const int spawned =
-      ::posix_spawn(&pid_, KAVRO_SHELL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+      ::posix_spawn(&pid_, KAVRO_SHELL_PROGRAM, &actions, nullptr, lists.argv(), lists.envp());
   ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start the shell");
 }

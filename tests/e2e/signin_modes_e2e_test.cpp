@@ -1,8 +1,6 @@
 // The two command-line sign-in modes of the real program, without any display: their
 // line, stream and exit code, and what they do to the record, the marker and the server.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +21,15 @@
 #include "marker/write_signed_out_at.hpp"
 #include "record/now_ms.hpp"
 #include "record/shared_record.hpp"
+#include "program_run.hpp"
 #include "store/shared_record_store.hpp"
-
-extern char** environ;
 
 namespace kavro::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = ProgramOutcome;
 
 class SigninModes : public ::testing::Test {
  protected:
@@ -64,46 +49,10 @@ class SigninModes : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  Outcome run(std::vector<std::string> args, std::map<std::string, std::string> extra = {}) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-      std::string entry(*e);
-      if (auto eq = entry.find('='); eq != std::string::npos) {
-        env[entry.substr(0, eq)] = entry.substr(eq + 1);
-      }
-    }
-    env["KAVRO_SIGNIN_DIR"] = dir_.string();
-    for (const auto& [k, v] : extra) env[k] = v;
-    std::vector<std::string> env_text;
-    for (const auto& [k, v] : env) env_text.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    args.insert(args.begin(), KAVRO_SHELL_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const auto out_path = root_ / "out";
-    const auto err_path = root_ / "err";
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    ::posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    pid_t pid = -1;
-    const int spawned =
-        ::posix_spawn(&pid, KAVRO_SHELL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome;
-    if (spawned != 0) return outcome;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = read_all(out_path);
-    outcome.err = read_all(err_path);
-    return outcome;
+  ProgramOutcome run(const std::vector<std::string>& args,
+                     std::map<std::string, std::string> extra = {}) {
+    extra.emplace("KAVRO_SIGNIN_DIR", dir_.string());
+    return run_program(args, extra, root_);
   }
 
   void serve_panel() {

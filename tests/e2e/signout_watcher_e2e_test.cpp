@@ -1,17 +1,14 @@
 // Sign-outs made elsewhere while the program runs: the main window loses its website data
 // and shows the start address again, once per sign-out.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "program_run.hpp"
 #include "signin_fixture.hpp"
-
-extern char** environ;
 
 namespace kavro::e2e {
 namespace {
@@ -24,17 +21,24 @@ constexpr const char* kWatcherLine =
     "[kavro-signin] signed out elsewhere: clearing this app's cookies and showing the sign-in "
     "wall";
 
+// Has the stub set a cookie; the page sees it once the network side has passed it on.
+#define KAVRO_SET_COOKIE \
+  "async function setCookie() {\n" \
+  "  await fetch('/set-cookie');\n" \
+  "  for (let i = 0; i < 100 && !document.cookie; ++i) await new Promise(r => setTimeout(r, 50));\n" \
+  "}\n"
+
 // Reports the cookie the page found, then has the stub set one.
-const char* kCookiePage = R"(
+const char* kCookiePage = KAVRO_SET_COOKIE R"(
   const before = document.cookie;
-  if (!before) await fetch('/set-cookie');
+  if (!before) await setCookie();
   await report({href: location.href, before, after: document.cookie});
 )";
 
 // Calls the command named in its address on its first visit only, after reporting the load.
-const char* kForgetPage = R"(
+const char* kForgetPage = KAVRO_SET_COOKIE R"(
   const before = document.cookie;
-  if (!before) await fetch('/set-cookie');
+  if (!before) await setCookie();
   await report({kind: 'load', href: location.href, before, after: document.cookie});
   const command = new URLSearchParams(location.search).get('forget');
   const visit = await (await fetch('/visit')).json();
@@ -43,30 +47,34 @@ const char* kForgetPage = R"(
   }
 )";
 
-// A second program, as another application of the maker would sign out.
-int run_signout(const std::map<std::string, std::string>& extra) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
-  for (const auto& [k, v] : extra) env_text.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = KAVRO_SHELL_PROGRAM;
-  std::string flag = "--kavro-signout";
-  char* argv[] = {program.data(), flag.data(), nullptr};
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void serve_cookie(ShellRun& run) {
   run.handle("/set-cookie", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Set-Cookie", "sid=42; Path=/; Secure; Max-Age=3600");
     res.set_content("{}", "application/json");
   });
 }
+
+// The Cookie header of every request for one page, in order.
+class PageCookies {
+ public:
+  PageCookies(ShellRun& run, const std::string& path, std::string html) {
+    run.handle(path, [this, html](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex_);
+        cookies_.push_back(req.get_header_value("Cookie"));
+      }
+      res.set_content(html, "text/html; charset=utf-8");
+    });
+  }
+  std::vector<std::string> seen() {
+    std::lock_guard lock(mutex_);
+    return cookies_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> cookies_;
+};
 
 std::size_t count_of(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
@@ -78,20 +86,21 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
 
 TEST_F(SharedSignin, ASignOutElsewhereClearsTheCookiesAndReloadsTheStartAddress) {
   ShellRun run;
-  run.page("/app/tamsel", test_page(kCookiePage));
+  PageCookies panel(run, "/app/tamsel", test_page(kCookiePage));
   serve_cookie(run);
   run.start({}, env());
   auto first = run.next_report();
   ASSERT_TRUE(first) << run.error_output();
   ASSERT_EQ((*first)["after"], "sid=42");
 
-  ASSERT_EQ(run_signout(env()), 0);
+  ASSERT_EQ(run_program({"--kavro-signout"}, env(), root_).code, 0);
   const auto signed_out = Clock::now();
   auto second = run.next_report(10s);
   const auto took = Clock::now() - signed_out;
   ASSERT_TRUE(second) << run.error_output();
   EXPECT_EQ((*second)["href"], kPanel);
   EXPECT_EQ((*second)["before"], "");
+  EXPECT_EQ(panel.seen(), (std::vector<std::string>{"", ""}));
   // One watcher period and a page load.
   EXPECT_LT(took, 3s);
   // Handled once: later checks find the marker seen.
@@ -100,7 +109,7 @@ TEST_F(SharedSignin, ASignOutElsewhereClearsTheCookiesAndReloadsTheStartAddress)
 }
 
 TEST_F(SharedSignin, ASignOutBeforeTheStartIsNotActedOn) {
-  ASSERT_EQ(run_signout(env()), 0);
+  ASSERT_EQ(run_program({"--kavro-signout"}, env(), root_).code, 0);
   ShellRun run;
   run.page("/app/tamsel", test_page(kCookiePage));
   serve_cookie(run);
@@ -116,7 +125,7 @@ TEST_F(SharedSignin, TheReloadAfterAHandOffStartGoesToTheStartAddress) {
   store_record("user-1", "refresh-token-0001");
   ShellRun run;
   run.page("/api/sso/session", test_page(kCookiePage));
-  run.page("/app/tamsel", test_page(kCookiePage));
+  PageCookies panel(run, "/app/tamsel", test_page(kCookiePage));
   serve_cookie(run);
   answer(run, "/api/auth/refresh",
          SigninReply{200, R"({"token":"access-2","refreshToken":"refresh-token-0002"})"});
@@ -127,11 +136,12 @@ TEST_F(SharedSignin, TheReloadAfterAHandOffStartGoesToTheStartAddress) {
   ASSERT_TRUE(first) << run.error_output();
   ASSERT_NE((*first)["href"].get<std::string>().find("/api/sso/session?ticket="),
             std::string::npos);
-  ASSERT_EQ(run_signout(env()), 0);
+  ASSERT_EQ(run_program({"--kavro-signout"}, env(), root_).code, 0);
   auto second = run.next_report(10s);
   ASSERT_TRUE(second) << run.error_output();
   EXPECT_EQ((*second)["href"], kPanel);
   EXPECT_EQ((*second)["before"], "");
+  EXPECT_EQ(panel.seen(), std::vector<std::string>{""});
   EXPECT_EQ(stored_refresh_token(), std::nullopt);
 }
 
@@ -142,7 +152,7 @@ TEST_F(SharedSignin, ThePagesForgetsEndInTheSignInWallOnce) {
     SCOPED_TRACE(command);
     store_record("user-1", "refresh-token-0001");
     ShellRun run;
-    run.page("/app/tamsel", test_page(kForgetPage));
+    PageCookies panel(run, "/app/tamsel", test_page(kForgetPage));
     serve_cookie(run);
     auto visits = std::make_shared<std::atomic<int>>(0);
     run.handle("/visit", [visits](const httplib::Request&, httplib::Response& res) {
@@ -164,6 +174,7 @@ TEST_F(SharedSignin, ThePagesForgetsEndInTheSignInWallOnce) {
       ((*next)["kind"] == "result" ? result : reloaded) = next;
     }
     EXPECT_EQ((*reloaded)["before"], "");
+    EXPECT_EQ(panel.seen(), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(stored_refresh_token(), std::nullopt);
     if (command == "kavro_signin_forget") {
       // The watcher may reload the page before the page has posted the reply.

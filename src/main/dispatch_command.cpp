@@ -6,6 +6,7 @@
 #include "own_commands.hpp"
 #include "panel_address.hpp"
 #include "signin_commands.hpp"
+#include "speech_commands.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -18,6 +19,9 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_gate_open", kavro_gate_open},
       {"kavro_gate_show", kavro_gate_open},
       {"kavro_open_app_window", kavro_open_app_window},
+      {"tts_available", tts_available},
+      {"tts_speak", tts_speak},
+      {"tts_stop", tts_stop},
       // The sign-in commands other than the state hand their work to the blocking pool.
       {"kavro_signin_state", [](fw::CommandCall& c) { kavro_signin_state(c, is_own_page); }},
       {"kavro_signin_mint", [](fw::CommandCall& c) { kavro_signin_mint(c, is_own_page); }},

@@ -106,10 +106,17 @@ kavro::expected<CapturedRun, std::string> run_captured(const std::string& progra
 
 kavro::expected<void, std::string> start_detached(const std::string& program,
                                                   const std::vector<std::string>& args,
-                                                  ProcessOptions /*options*/) {
+                                                  ProcessOptions options) {
   auto argv = make_argv(program, args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.discard_output) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return kavro::unexpected(errno_text(rc));
   reap_later(pid);
   return {};

@@ -3,12 +3,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <memory>
+
 #include "own_commands.hpp"
+#include "update_commands.hpp"
+#include "window_commands.hpp"
 
 namespace kavro::shell {
 namespace {
 
 using Inline = void (*)(fw::CommandCall&);
+using Task = void (*)(fw::CommandCall&);
 
 const std::unordered_map<std::string_view, Inline>& inline_commands() {
   static const std::unordered_map<std::string_view, Inline> table{
@@ -16,18 +21,39 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_gate_open", kavro_gate_open},
       {"kavro_gate_show", kavro_gate_open},
       {"kavro_open_app_window", kavro_open_app_window},
+      {"kavro_update_begin", kavro_update_begin},
+      {"kavro_update_chunk", kavro_update_chunk},
+      {"kavro_update_install", kavro_update_install},
   };
   return table;
+}
+
+const std::unordered_map<std::string_view, Task>& task_commands() {
+  static const std::unordered_map<std::string_view, Task> table{
+      {"kavro_window_ctl", kavro_window_ctl},
+      {"kavro_open_window", kavro_open_window},
+  };
+  return table;
+}
+
+void spawn_task(Task task, fw::CommandCall&& call) {
+  auto& runtime = call.app().tasks();
+  // The runtime takes copyable work; the call itself is move-only.
+  runtime.spawn([task, moved = std::make_shared<fw::CommandCall>(std::move(call))] { task(*moved); });
 }
 
 }  // namespace
 
 bool dispatch_command(fw::CommandCall&& call) {
-  const auto& table = inline_commands();
-  auto it = table.find(call.name());
-  if (it == table.end()) return false;
-  it->second(call);
-  return true;
+  if (auto it = inline_commands().find(call.name()); it != inline_commands().end()) {
+    it->second(call);
+    return true;
+  }
+  if (auto it = task_commands().find(call.name()); it != task_commands().end()) {
+    spawn_task(it->second, std::move(call));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kavro::shell

@@ -1,19 +1,14 @@
 #include "setup_app.hpp"
 
 #include "boot_language.hpp"
+#include "bridge_script.hpp"
+#include "download_slot.hpp"
 #include "identity.hpp"
 #include "init_script.hpp"
-#include "kavro/embedded.hpp"
 #include "start_page.hpp"
-
-namespace kavro {
-const std::vector<EmbeddedFile>& embedded_files_bridge();
-}
 
 namespace kavro::shell {
 namespace {
-
-std::string_view bridge_script() { return embedded_files_bridge().front().text(); }
 
 // The shared sign-in renews the session here once it is part of the build; until then
 // the main window opens the start address itself.
@@ -28,6 +23,7 @@ fw::Address start_page_for(const std::string& opening_address) {
 
 kavro::expected<void, std::string> setup_app(fw::Application& app, std::string window_title,
                                              std::string start_address) {
+  app.manage(std::make_shared<DownloadSlot>());
   const std::string opening_address = opening_address_for(start_address);
 
   fw::WindowOptions main;

@@ -37,9 +37,13 @@ const std::unordered_map<std::string_view, Task>& task_commands() {
 }
 
 void spawn_task(Task task, fw::CommandCall&& call) {
-  auto& runtime = call.app().tasks();
+  fw::Application& app = call.app();
   // The runtime takes copyable work; the call itself is move-only.
-  runtime.spawn([task, moved = std::make_shared<fw::CommandCall>(std::move(call))] { task(*moved); });
+  app.tasks().spawn([task, &app, moved = std::make_shared<fw::CommandCall>(std::move(call))]() mutable {
+    task(*moved);
+    // The call holds its window, whose last handle must go on the main thread.
+    app.post([done = std::move(moved)] {});
+  });
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "window_commands.hpp"
 
 #include <array>
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "bridge_script.hpp"
 #include "init_script.hpp"
@@ -25,16 +27,45 @@ void reply(fw::CommandCall& call, const kavro::expected<WindowResult, std::strin
   call.resolve(nullptr);
 }
 
-// The op's steps; results of the steps that do not decide the reply are dropped.
-WindowResult run_op(fw::Window& window, std::string_view op, fw::Size size) {
-  if (op == "size") {
+// The window manager carries out leaving fullscreen and the maximized state a little
+// later; a size set before that is lost when the window returns to its earlier size.
+constexpr std::chrono::milliseconds kStateChangeLimit{1000};
+constexpr std::chrono::milliseconds kStatePoll{15};
+constexpr std::chrono::milliseconds kGeometryRestore{100};
+
+bool in_full_or_maximized_state(const fw::Window& window) {
+  return window.is_fullscreen().value_or(false) || window.is_maximized().value_or(false);
+}
+
+kavro::expected<WindowResult, std::string> resize(fw::Application& app, const fw::Window& window,
+                                                  fw::Size size) {
+  const auto post = poster(app);
+  auto leaving = call_on_main<bool>(post, [window = fw::Window(window)]() mutable {
+    const bool was = in_full_or_maximized_state(window);
     (void)window.set_fullscreen(false);
     (void)window.unmaximize();
+    return was;
+  });
+  if (!leaving) return kavro::unexpected(leaving.error());
+  // The task waits for the window manager; the main thread goes on meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + kStateChangeLimit;
+  while (*leaving && std::chrono::steady_clock::now() < deadline) {
+    auto still = call_on_main<bool>(post, [window] { return in_full_or_maximized_state(window); });
+    if (!still || !*still) break;
+    std::this_thread::sleep_for(kStatePoll);
+  }
+  // The window manager puts back the earlier geometry just after it reports the change.
+  if (*leaving) std::this_thread::sleep_for(kGeometryRestore);
+  return call_on_main<WindowResult>(post, [window = fw::Window(window), size]() mutable -> WindowResult {
     if (auto sized = window.set_size(size); !sized) return sized;
     // GTK 4 cannot place windows, so this always fails and the window stays where it is.
     (void)window.center();
     return {};
-  }
+  });
+}
+
+// The op's steps; results of the steps that do not decide the reply are dropped.
+WindowResult run_op(fw::Window& window, std::string_view op) {
   if (op == "close") return window.close();
   if (op == "front") {
     (void)window.show();
@@ -68,11 +99,13 @@ void kavro_window_ctl(fw::CommandCall& call) {
   if (!height) return call.reject(height.error());
   if (!known_op(*op)) return call.reject("kavro_window_ctl: unknown op");
 
-  const fw::Size size{clamp_size(*width, kCtlWidth), clamp_size(*height, kCtlHeight)};
-  reply(call, call_on_main<WindowResult>(poster(call.app()),
-                                         [window = *window, op = *op, size]() mutable {
-                                           return run_op(window, op, size);
-                                         }));
+  if (*op == "size") {
+    const fw::Size size{clamp_size(*width, kCtlWidth), clamp_size(*height, kCtlHeight)};
+    return reply(call, resize(call.app(), *window, size));
+  }
+  reply(call, call_on_main<WindowResult>(poster(call.app()), [window = *window, op = *op]() mutable {
+          return run_op(window, op);
+        }));
 }
 
 void kavro_open_window(fw::CommandCall& call) {

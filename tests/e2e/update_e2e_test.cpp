@@ -46,6 +46,12 @@ struct UpdateRun {
     run.start({}, {{"TMPDIR", tmp.path().string()},
                    {"PATH", bin.path().string() + ":" + std::getenv("PATH")}});
   }
+  // The page's next report; an empty object (and a failure) when none came.
+  json report() {
+    auto seen = run.next_report();
+    if (!seen) ADD_FAILURE() << "the page never reported";
+    return seen.value_or(json::object());
+  }
   fs::path folder() const { return tmp.path() / "kavro-update"; }
   std::string file(const char* name) const { return (folder() / name).string(); }
 };
@@ -63,9 +69,7 @@ TEST(Update, APageHandsOverAnInstallerAndHearsItsProgress) {
     r.events = await eventsAtLeast(3);
     await report(r);
   )");
-  auto seen = u.run.next_report();
-  ASSERT_TRUE(seen);
-  json& r = *seen;
+  const json r = u.report();
   EXPECT_EQ(r["begin"], ok(u.file("KavroSetup1.deb")));
   EXPECT_EQ(r["one"], ok(1));
   EXPECT_EQ(r["bad"], err("bad base64"));
@@ -102,9 +106,7 @@ TEST(Update, RefusalsChangeNothing) {
     r.events = await eventsAtLeast(3);
     await report(r);
   )");
-  auto seen = u.run.next_report();
-  ASSERT_TRUE(seen);
-  json& r = *seen;
+  const json r = u.report();
   EXPECT_EQ(r["chunkFirst"], err("no download in progress"));
   EXPECT_EQ(r["badFirst"], err("bad base64"));
   EXPECT_EQ(r["installFirst"], err("no download in progress"));

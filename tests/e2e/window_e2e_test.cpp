@@ -37,6 +37,20 @@ const char* kHelpers = R"(
 
 std::string page(const std::string& body) { return test_page(std::string(kHelpers) + body); }
 
+// The reports of two pages that come in either order: the one holding `key` goes second.
+std::pair<json, json> two_reports(ShellRun& run, const char* key) {
+  json without = json::object(), with = json::object();
+  for (int i = 0; i < 2; ++i) {
+    auto seen = run.next_report();
+    if (!seen) {
+      ADD_FAILURE() << "a page never reported";
+      break;
+    }
+    (seen->contains(key) ? with : without) = *seen;
+  }
+  return {without, with};
+}
+
 TEST(WindowCtl, ChangesTheCallingWindowByTheOpTable) {
   WindowManager manager;
   ASSERT_TRUE(manager.ready());
@@ -195,14 +209,7 @@ TEST(OpenWindow, OnlyHttpsAddressesOfThePanelHostAreOpened) {
     await report(r);
   )"));
   run.start();
-  std::optional<json> small, main;
-  for (int i = 0; i < 2; ++i) {
-    auto seen = run.next_report();
-    ASSERT_TRUE(seen);
-    (seen->contains("href") ? small : main) = seen;
-  }
-  ASSERT_TRUE(small && main);
-  json& r = *main;
+  const auto [r, small] = two_reports(run, "href");
   for (const char* url : {"http://panel.kavro.ir/small", "https://app.kavro.ir/small", "https://kavro.ir/small",
                           "javascript:alert(1)", "https://panel.kavro.ir.evil.example/"}) {
     EXPECT_EQ(r[url], err("kavro_open_window: foreign host refused")) << url;
@@ -213,7 +220,7 @@ TEST(OpenWindow, OnlyHttpsAddressesOfThePanelHostAreOpened) {
   EXPECT_EQ(r["exists"], err("window not found: private-refused"));
   EXPECT_EQ(r["port"], ok(nullptr));
   EXPECT_EQ(r["noUrl"], err("invalid args `url` for command `kavro_open_window`: missing required key"));
-  EXPECT_EQ((*small)["href"], "https://panel.kavro.ir:8443/small");
+  EXPECT_EQ(small["href"], "https://panel.kavro.ir:8443/small");
   EXPECT_EQ(r["title"], ok(""));
   EXPECT_EQ(r["size"], ok(json{{"width", 480}, {"height", 360}}));
 }
@@ -237,21 +244,15 @@ TEST(OpenWindow, AWindowWithTheDefaultLabelIsRefusedEverything) {
     await report(r);
   )"));
   run.start();
-  std::optional<json> game, main;
-  for (int i = 0; i < 2; ++i) {
-    auto seen = run.next_report();
-    ASSERT_TRUE(seen);
-    (seen->contains("href") ? game : main) = seen;
-  }
-  ASSERT_TRUE(game && main);
-  EXPECT_EQ((*main)["open"], ok(nullptr));
-  EXPECT_EQ((*main)["cleaned"], ok(nullptr));
-  EXPECT_EQ((*main)["defaultTitle"], ok("\u06a9\u0627\u0648\u0631\u0648"));
-  EXPECT_EQ((*main)["cleanedTitle"], ok("\u06a9\u0627\u0648\u0631\u0648"));
+  const auto [main, game] = two_reports(run, "href");
+  EXPECT_EQ(main["open"], ok(nullptr));
+  EXPECT_EQ(main["cleaned"], ok(nullptr));
+  EXPECT_EQ(main["defaultTitle"], ok("\u06a9\u0627\u0648\u0631\u0648"));
+  EXPECT_EQ(main["cleanedTitle"], ok("\u06a9\u0627\u0648\u0631\u0648"));
   for (const char* cmd : {"kavro_app_ready", "tts_available", "kavro_window_ctl", "window.title", "event.listen"}) {
-    EXPECT_EQ((*game)[cmd], err(std::string("Command ") + cmd + " not allowed by ACL")) << cmd;
+    EXPECT_EQ(game[cmd], err(std::string("Command ") + cmd + " not allowed by ACL")) << cmd;
   }
-  EXPECT_EQ((*game)["listen"], err("Command event.listen not allowed by ACL"));
+  EXPECT_EQ(game["listen"], err("Command event.listen not allowed by ACL"));
 }
 
 }  // namespace

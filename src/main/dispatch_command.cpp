@@ -1,11 +1,11 @@
 #include "dispatch_command.hpp"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
-#include <memory>
-
 #include "own_commands.hpp"
+#include "speech_commands.hpp"
 #include "update_commands.hpp"
 #include "window_commands.hpp"
 
@@ -21,6 +21,9 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_gate_open", kavro_gate_open},
       {"kavro_gate_show", kavro_gate_open},
       {"kavro_open_app_window", kavro_open_app_window},
+      {"tts_available", tts_available},
+      {"tts_speak", tts_speak},
+      {"tts_stop", tts_stop},
       {"kavro_update_begin", kavro_update_begin},
       {"kavro_update_chunk", kavro_update_chunk},
       {"kavro_update_install", kavro_update_install},

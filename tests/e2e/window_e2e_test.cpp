@@ -2,6 +2,7 @@
 // with their globals, labels, sizes and titles, and the rights their labels give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell_run.hpp"
@@ -173,6 +174,9 @@ TEST(OpenWindow, OpensAPanelWindowWithThePanelAddressAndTheBridge) {
   EXPECT_EQ(p["panel"], "https://panel.kavro.ir/app/tamsel?standalone=1&sv=1.0.0.2");
   EXPECT_EQ(p["bootLang"], false);
   EXPECT_EQ(p["globals"], (*opened)["globals"]) << "the new window lacks what the bridge script sets";
+  for (const char* global : {"__KAVRO_DESKTOP_BRIDGE_INSTALLED__", "__KV_PANEL_URL", "__kvScopeTarget"}) {
+    EXPECT_NE(std::find(p["globals"].begin(), p["globals"].end(), global), p["globals"].end()) << global;
+  }
   EXPECT_EQ(p["ready"], err("ready: not the application's own page"));
   EXPECT_EQ(p["title"], ok("\u06a9\u0627\u0648\u0631\u0648"));
   EXPECT_EQ(p["size"], ok(json{{"width", 1280}, {"height", 800}}));

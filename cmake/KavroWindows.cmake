@@ -23,7 +23,7 @@ endif()
 set(KAVRO_WINDOWS_TEST_DIRS
   "${PROJECT_SOURCE_DIR}/shared-signin/tests/record"
   "${PROJECT_SOURCE_DIR}/shared-signin/tests/handoff"
-  )
+  "${PROJECT_SOURCE_DIR}/shared-signin/tests/windows")
 
 # The name wine gives a path of the build machine (its drive Z: is the root folder), for
 # tests that pass paths to the programs they start.

@@ -11,8 +11,8 @@
 #include "kavro/platform/env.hpp"
 #include "kavro/platform/files.hpp"
 #include "kavro/platform/process.hpp"
-#include "net/device_lock.hpp"
-#include "net/signin_dir.hpp"
+#include "lock/device_lock.hpp"
+#include "kavro/signin/signin_dir.hpp"
 
 namespace kavro::signin {
 namespace {

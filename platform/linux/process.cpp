@@ -50,6 +50,24 @@ void reap_later(pid_t pid) {
   }).detach();
 }
 
+// Spawns with standard input inherited and the output streams inherited or discarded.
+kavro::expected<pid_t, std::string> spawn_inheriting(const std::string& program,
+                                                     const std::vector<std::string>& args,
+                                                     const ProcessOptions& options) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.discard_output) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  auto argv = make_argv(program, args);
+  pid_t pid = 0;
+  int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return kavro::unexpected(errno_text(rc));
+  return pid;
+}
+
 }  // namespace
 
 kavro::expected<CapturedRun, std::string> run_captured(const std::string& program,
@@ -104,14 +122,24 @@ kavro::expected<CapturedRun, std::string> run_captured(const std::string& progra
   return run;
 }
 
+kavro::expected<int, std::string> run_waited(const std::string& program,
+                                             const std::vector<std::string>& args,
+                                             ProcessOptions options) {
+  auto pid = spawn_inheriting(program, args, options);
+  if (!pid) return kavro::unexpected(pid.error());
+  int status = 0;
+  while (::waitpid(*pid, &status, 0) < 0) {
+    if (errno != EINTR) return kavro::unexpected(errno_text(errno));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 kavro::expected<void, std::string> start_detached(const std::string& program,
                                                   const std::vector<std::string>& args,
-                                                  ProcessOptions /*options*/) {
-  auto argv = make_argv(program, args);
-  pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return kavro::unexpected(errno_text(rc));
-  reap_later(pid);
+                                                  ProcessOptions options) {
+  auto pid = spawn_inheriting(program, args, options);
+  if (!pid) return kavro::unexpected(pid.error());
+  reap_later(*pid);
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "own_commands.hpp"
+#include "speech_commands.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -16,6 +17,9 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_gate_open", kavro_gate_open},
       {"kavro_gate_show", kavro_gate_open},
       {"kavro_open_app_window", kavro_open_app_window},
+      {"tts_available", tts_available},
+      {"tts_speak", tts_speak},
+      {"tts_stop", tts_stop},
   };
   return table;
 }

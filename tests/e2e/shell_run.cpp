@@ -59,7 +59,7 @@ void ShellRun::serve(std::unique_ptr<httplib::Server> server, int port) {
 void ShellRun::install_handlers(httplib::Server& server) {
   server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
     std::lock_guard lock(mutex_);
-    requests_.push_back(req.path);
+    requests_.push_back(req.target);
   });
   server.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
     {

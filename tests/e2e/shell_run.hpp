@@ -44,7 +44,7 @@ class ShellRun {
   // The next report a page posted, or nullopt after `limit`.
   std::optional<nlohmann::json> next_report(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-  // Every request path the stub saw, in order.
+  // Every request the stub saw, as its path and query, in order.
   std::vector<std::string> requests();
 
   // Waits for the program to end by itself; its exit status, or nullopt after `limit`.

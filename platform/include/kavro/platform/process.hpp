@@ -12,6 +12,8 @@ namespace kavro::platform {
 struct ProcessOptions {
   // Windows: start with CREATE_NO_WINDOW so that no console flashes up.
   bool no_console_window = false;
+  // Standard output and standard error go to the null device instead of being inherited.
+  bool discard_output = false;
 };
 
 struct CapturedRun {
@@ -26,7 +28,13 @@ kavro::expected<CapturedRun, std::string> run_captured(const std::string& progra
                                                        const std::vector<std::string>& args,
                                                        ProcessOptions options = {});
 
-// Starts `program` with `args`, standard streams inherited, and does not wait for it.
+// Runs `program` with `args`, standard input inherited, and waits for it; its exit code
+// (-1 when it ended by a signal).
+kavro::expected<int, std::string> run_waited(const std::string& program,
+                                             const std::vector<std::string>& args,
+                                             ProcessOptions options = {});
+
+// Starts `program` with `args`, standard input inherited, and does not wait for it.
 kavro::expected<void, std::string> start_detached(const std::string& program,
                                                   const std::vector<std::string>& args,
                                                   ProcessOptions options = {});

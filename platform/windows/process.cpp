@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "command_line.hpp"
@@ -67,14 +68,21 @@ void read_all(HANDLE from, std::string& into) {
 kavro::expected<PROCESS_INFORMATION, std::string> create_with_handles(
     const std::wstring& application, std::wstring command_line, DWORD flags, HANDLE in, HANDLE out,
     HANDLE err) {
-  HANDLE inherited[] = {in, out, err};
+  // Each handle once; a stream the parent does not have is left out.
+  std::vector<HANDLE> inherited;
+  for (HANDLE h : {in, out, err}) {
+    if (h != nullptr && std::find(inherited.begin(), inherited.end(), h) == inherited.end()) {
+      inherited.push_back(h);
+    }
+  }
   SIZE_T size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
   std::vector<unsigned char> storage(size);
   auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
   if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size) ||
-      !UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                 sizeof inherited, nullptr, nullptr)) {
+      !UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                 inherited.data(), inherited.size() * sizeof(HANDLE), nullptr,
+                                 nullptr)) {
     return kavro::unexpected(win::error_text(GetLastError()));
   }
   STARTUPINFOEXW startup{};
@@ -95,6 +103,44 @@ kavro::expected<PROCESS_INFORMATION, std::string> create_with_handles(
   return info;
 }
 
+Handle open_nul(DWORD access) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return Handle(CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                            OPEN_EXISTING, 0, nullptr));
+}
+
+// Standard input inherited; the output streams inherited or sent to the null device.
+kavro::expected<PROCESS_INFORMATION, std::string> spawn_inheriting(
+    const std::string& program, const std::vector<std::string>& args,
+    const ProcessOptions& options) {
+  auto application = resolve_program(program);
+  if (!application) return kavro::unexpected(application.error());
+  std::wstring command_line = win::join_command_line(*application, args);
+  if (!options.discard_output) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(application->c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                        creation_flags(options), nullptr, nullptr, &startup, &info)) {
+      return kavro::unexpected(win::error_text(GetLastError()));
+    }
+    return info;
+  }
+  Handle nul = open_nul(GENERIC_WRITE);
+  if (!nul) return kavro::unexpected(win::error_text(GetLastError()));
+  // Only inheritable handles may be handed on, so standard input goes as a copy.
+  Handle in;
+  HANDLE own_in = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE copy = nullptr;
+  if (own_in != nullptr && own_in != INVALID_HANDLE_VALUE &&
+      DuplicateHandle(GetCurrentProcess(), own_in, GetCurrentProcess(), &copy, 0, TRUE,
+                      DUPLICATE_SAME_ACCESS)) {
+    in = Handle(copy);
+  }
+  return create_with_handles(*application, std::move(command_line), creation_flags(options),
+                             in.get(), nul.get(), nul.get());
+}
+
 }  // namespace
 
 kavro::expected<CapturedRun, std::string> run_captured(const std::string& program,
@@ -106,9 +152,7 @@ kavro::expected<CapturedRun, std::string> run_captured(const std::string& progra
   if (!out) return kavro::unexpected(out.error());
   auto err = make_pipe();
   if (!err) return kavro::unexpected(err.error());
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  Handle nul(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                         OPEN_EXISTING, 0, nullptr));
+  Handle nul = open_nul(GENERIC_READ);
   if (!nul) return kavro::unexpected(win::error_text(GetLastError()));
 
   auto started = create_with_handles(*application, win::join_command_line(*application, args),
@@ -137,22 +181,31 @@ kavro::expected<CapturedRun, std::string> run_captured(const std::string& progra
   return run;
 }
 
+kavro::expected<int, std::string> run_waited(const std::string& program,
+                                             const std::vector<std::string>& args,
+                                             ProcessOptions options) {
+  auto started = spawn_inheriting(program, args, options);
+  if (!started) return kavro::unexpected(started.error());
+  Handle process(started->hProcess);
+  Handle thread(started->hThread);
+  if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) {
+    return kavro::unexpected(win::error_text(GetLastError()));
+  }
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process.get(), &code)) {
+    return kavro::unexpected(win::error_text(GetLastError()));
+  }
+  return static_cast<int>(code);
+}
+
 kavro::expected<void, std::string> start_detached(const std::string& program,
                                                   const std::vector<std::string>& args,
                                                   ProcessOptions options) {
-  auto application = resolve_program(program);
-  if (!application) return kavro::unexpected(application.error());
-  std::wstring command_line = win::join_command_line(*application, args);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(application->c_str(), command_line.data(), nullptr, nullptr, FALSE,
-                      creation_flags(options), nullptr, nullptr, &startup, &info)) {
-    return kavro::unexpected(win::error_text(GetLastError()));
-  }
+  auto started = spawn_inheriting(program, args, options);
+  if (!started) return kavro::unexpected(started.error());
   // Not waited for: the handles are released at once.
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  CloseHandle(started->hThread);
+  CloseHandle(started->hProcess);
   return {};
 }
 

@@ -97,7 +97,7 @@ TEST(StartDetached, TheInstallerStartLineKeepsTitleAndPathApart) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const auto& path = paths[i];
     auto started = start_detached("cmd", {"/C", "start", "", path, "/S", "/UPDATE", "/R"},
-                                  {.no_console_window = true});
+                                  {.no_console_window = true, .discard_output = true});
     ASSERT_TRUE(started) << started.error();
     // One at a time, so the records come in order.
     standins.wait_for_runs(i + 1, 10s);
@@ -106,9 +106,35 @@ TEST(StartDetached, TheInstallerStartLineKeepsTitleAndPathApart) {
   ASSERT_EQ(runs.size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     EXPECT_TRUE(runs[i].line.ends_with(lines[i])) << runs[i].line;
+    EXPECT_EQ(runs[i].output, "char");
     EXPECT_EQ(runs[i].args,
               (std::vector<std::string>{"/C", "start", "", paths[i], "/S", "/UPDATE", "/R"}));
   }
+}
+
+TEST(StartDetached, DiscardedOutputGoesToTheNullDevice) {
+  ScratchDir dir;
+  StandIns standins(dir.path());
+  standins.answer("lost");
+  ASSERT_TRUE(start_detached("recorder", {}, {.discard_output = true}));
+  auto runs = standins.wait_for_runs(1, 10s);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].output, "char");
+  EXPECT_TRUE(run_captured("recorder", {}));
+  EXPECT_EQ(standins.runs().at(1).output, "pipe");
+}
+
+TEST(RunWaited, GivesTheExitCode) {
+  ScratchDir dir;
+  StandIns standins(dir.path());
+  for (int code : {0, 7, 255}) {
+    standins.answer("", "", code);
+    auto waited = run_waited("recorder", {"x y"}, {.discard_output = true});
+    ASSERT_TRUE(waited) << waited.error();
+    EXPECT_EQ(*waited, code);
+  }
+  EXPECT_EQ(standins.runs().size(), 3u);
+  EXPECT_FALSE(run_waited("kavro-no-such-program", {}));
 }
 
 TEST(StartDetached, AProgramThatIsNowhereIsAnError) {

@@ -1,6 +1,6 @@
 // A recording stand-in for the programs the shell starts (reg, cmd): it appends its raw
 // command line and its arguments as it reads them to the file KAVRO_RECORD_FILE names,
-// writes KAVRO_RECORD_STDOUT and KAVRO_RECORD_STDERR to its output streams and exits with
+// records what its standard output is, writes KAVRO_RECORD_STDOUT and KAVRO_RECORD_STDERR to its output streams and exits with
 // KAVRO_RECORD_EXIT.
 #include <windows.h>
 
@@ -38,6 +38,13 @@ void write_stream(DWORD which, const std::wstring& text) {
 int wmain(int argc, wchar_t** argv) {
   std::string record = "line:" + utf8(GetCommandLineW()) + "\n";
   for (int i = 1; i < argc; ++i) record += "arg:" + utf8(argv[i]) + "\n";
+  // What its output goes to: "char" for the null device (or a console), "pipe", "disk".
+  const DWORD type = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE));
+  record += std::string("out:") +
+            (type == FILE_TYPE_CHAR ? "char" : type == FILE_TYPE_PIPE ? "pipe"
+                                           : type == FILE_TYPE_DISK   ? "disk"
+                                                                      : "none") +
+            "\n";
   record += "end\n";
   const std::wstring file = env(L"KAVRO_RECORD_FILE");
   if (!file.empty()) {

@@ -53,6 +53,7 @@ std::vector<Recorded> StandIns::runs() const {
   while (std::getline(lines, line)) {
     if (line.starts_with("line:")) current.line = line.substr(5);
     if (line.starts_with("arg:")) current.args.push_back(line.substr(4));
+    if (line.starts_with("out:")) current.output = line.substr(4);
     if (line == "end") runs.push_back(std::exchange(current, {}));
   }
   return runs;

@@ -10,6 +10,7 @@ namespace kavro::platform::testing {
 struct Recorded {
   std::string line;               // the raw command line
   std::vector<std::string> args;  // the arguments after the program, as the C run-time read them
+  std::string output;             // what its standard output was: "char", "pipe", "disk", "none"
 };
 
 // A fresh folder for one test, removed again by the destructor.

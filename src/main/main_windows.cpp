@@ -1,7 +1,10 @@
 // The program's entry on Windows. The arguments come as the system splits the command
 // line, in UTF-16, and are handed on as UTF-8.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,10 @@ std::string utf8(const wchar_t* text) {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kavro::shell;
+  // Output lines end in a line feed alone, as on every platform; text mode would put a
+  // carriage return before it.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   args.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) args.push_back(utf8(argv[i]));

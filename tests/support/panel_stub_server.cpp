@@ -11,6 +11,8 @@
 //   trickle-body  the head at once, then one byte every 250 ms for 12 s
 //   big-body      200 with a 2 MiB body
 //   anything else 200 with a valid ticket reply
+// With KAVRO_STUB_UNTRUSTED=1 it serves a certificate of a CA made for it alone, which no
+// client trusts.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +21,11 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
+#include "kavro/config/hosts.hpp"
+#include "kavro/platform/env.hpp"
+#include "kavro/platform/files.hpp"
 #include "kavro/test_support/https_stub.hpp"
 #include "kavro/test_support/test_pki.hpp"
 
@@ -80,6 +87,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto pki = kavro::test_support::sandbox_pki();
+  const bool untrusted = kavro::platform::env_get("KAVRO_STUB_UNTRUSTED") == "1";
+  const auto own_pki =
+      kavro::platform::temp_dir() / ("kavro-untrusted-pki-" + std::to_string(::getpid()));
+  if (untrusted) {
+    pki = kavro::test_support::make_test_pki(own_pki, {std::string(kavro::config::kPanelHost)});
+  }
   if (!pki) {
     std::cerr << pki.error() << "\n";
     return 1;
@@ -107,5 +120,6 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, ignored)) {
   }
   stub.stop();
+  if (untrusted) std::filesystem::remove_all(own_pki);
   return 0;
 }

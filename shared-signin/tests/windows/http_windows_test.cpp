@@ -92,5 +92,14 @@ TEST(WinHttpClient, ATokenWithALineBreakIsNeverSent) {
   EXPECT_EQ(stub_log(), before);
 }
 
+// Run against a stub whose certificate comes from a CA that nobody trusts.
+TEST(UntrustedServer, IsNeverTalkedToAndCountsAsOffline) {
+  const auto before = stub_log();
+  auto ticket = ticket_for("echo-wire");
+  ASSERT_FALSE(ticket);
+  EXPECT_EQ(ticket.error(), ServerFailure::Offline);
+  EXPECT_EQ(stub_log(), before);
+}
+
 }  // namespace
 }  // namespace kavro::signin

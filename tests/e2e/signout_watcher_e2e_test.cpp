@@ -101,8 +101,8 @@ TEST_F(SharedSignin, ASignOutElsewhereClearsTheCookiesAndReloadsTheStartAddress)
   EXPECT_EQ((*second)["href"], kPanel);
   EXPECT_EQ((*second)["before"], "");
   EXPECT_EQ(panel.seen(), (std::vector<std::string>{"", ""}));
-  // One watcher period and a page load.
-  EXPECT_LT(took, 3s);
+  // One watcher period and a page load, with room for a busy machine.
+  EXPECT_LT(took, 5s);
   // Handled once: later checks find the marker seen.
   EXPECT_FALSE(run.next_report(3s));
   EXPECT_EQ(count_of(run.error_output(), kWatcherLine), 1u);

@@ -1,5 +1,6 @@
 #include "dispatch_command.hpp"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -7,11 +8,14 @@
 #include "panel_address.hpp"
 #include "signin_commands.hpp"
 #include "speech_commands.hpp"
+#include "update_commands.hpp"
+#include "window_commands.hpp"
 
 namespace kavro::shell {
 namespace {
 
 using Inline = void (*)(fw::CommandCall&);
+using Task = void (*)(fw::CommandCall&);
 
 const std::unordered_map<std::string_view, Inline>& inline_commands() {
   static const std::unordered_map<std::string_view, Inline> table{
@@ -29,18 +33,43 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"kavro_signin_forget", kavro_signin_forget},
       {"kavro_signin_forget_here",
        [](fw::CommandCall& c) { kavro_signin_forget_here(c, is_own_page, panel_address()); }},
+      {"kavro_update_begin", kavro_update_begin},
+      {"kavro_update_chunk", kavro_update_chunk},
+      {"kavro_update_install", kavro_update_install},
   };
   return table;
+}
+
+const std::unordered_map<std::string_view, Task>& task_commands() {
+  static const std::unordered_map<std::string_view, Task> table{
+      {"kavro_window_ctl", kavro_window_ctl},
+      {"kavro_open_window", kavro_open_window},
+  };
+  return table;
+}
+
+void spawn_task(Task task, fw::CommandCall&& call) {
+  fw::Application& app = call.app();
+  // The runtime takes copyable work; the call itself is move-only.
+  app.tasks().spawn([task, &app, moved = std::make_shared<fw::CommandCall>(std::move(call))]() mutable {
+    task(*moved);
+    // The call holds its window, whose last handle must go on the main thread.
+    app.post([done = std::move(moved)] {});
+  });
 }
 
 }  // namespace
 
 bool dispatch_command(fw::CommandCall&& call) {
-  const auto& table = inline_commands();
-  auto it = table.find(call.name());
-  if (it == table.end()) return false;
-  it->second(call);
-  return true;
+  if (auto it = inline_commands().find(call.name()); it != inline_commands().end()) {
+    it->second(call);
+    return true;
+  }
+  if (auto it = task_commands().find(call.name()); it != task_commands().end()) {
+    spawn_task(it->second, std::move(call));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kavro::shell

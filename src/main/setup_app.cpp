@@ -1,22 +1,17 @@
 #include "setup_app.hpp"
 
 #include "boot_language.hpp"
+#include "bridge_script.hpp"
+#include "download_slot.hpp"
 #include "identity.hpp"
 #include "init_script.hpp"
-#include "kavro/embedded.hpp"
 #include "kavro/signin/shared_signin_switch.hpp"
 #include "kavro/signin/start_shared_session.hpp"
 #include "signout_watcher.hpp"
 #include "start_page.hpp"
 
-namespace kavro {
-const std::vector<EmbeddedFile>& embedded_files_bridge();
-}
-
 namespace kavro::shell {
 namespace {
-
-std::string_view bridge_script() { return embedded_files_bridge().front().text(); }
 
 fw::Address start_page_for(const std::string& opening_address) {
   if (auto external = external_start_page(opening_address)) return *external;
@@ -27,6 +22,7 @@ fw::Address start_page_for(const std::string& opening_address) {
 
 kavro::expected<void, std::string> setup_app(fw::Application& app, std::string window_title,
                                              std::string start_address) {
+  app.manage(std::make_shared<DownloadSlot>());
   const std::string opening_address = signin::start_shared_session(start_address);
 
   fw::WindowOptions main;

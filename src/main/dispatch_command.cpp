@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "own_commands.hpp"
+#include "panel_address.hpp"
+#include "signin_commands.hpp"
 #include "speech_commands.hpp"
 #include "update_commands.hpp"
 #include "window_commands.hpp"
@@ -24,6 +26,13 @@ const std::unordered_map<std::string_view, Inline>& inline_commands() {
       {"tts_available", tts_available},
       {"tts_speak", tts_speak},
       {"tts_stop", tts_stop},
+      // The sign-in commands other than the state hand their work to the blocking pool.
+      {"kavro_signin_state", [](fw::CommandCall& c) { kavro_signin_state(c, is_own_page); }},
+      {"kavro_signin_mint", [](fw::CommandCall& c) { kavro_signin_mint(c, is_own_page); }},
+      {"kavro_signin_share", [](fw::CommandCall& c) { kavro_signin_share(c, is_own_page); }},
+      {"kavro_signin_forget", kavro_signin_forget},
+      {"kavro_signin_forget_here",
+       [](fw::CommandCall& c) { kavro_signin_forget_here(c, is_own_page, panel_address()); }},
       {"kavro_update_begin", kavro_update_begin},
       {"kavro_update_chunk", kavro_update_chunk},
       {"kavro_update_install", kavro_update_install},

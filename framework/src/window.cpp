@@ -121,6 +121,12 @@ kavro::expected<bool, WindowError> Window::is_fullscreen() const {
   return gtk_window_is_fullscreen(core_->gtk_window()) != FALSE;
 }
 
+kavro::expected<Size, WindowError> Window::inner_size() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  GtkWidget* view = GTK_WIDGET(core_->web_view());
+  return Size{static_cast<double>(gtk_widget_get_width(view)), static_cast<double>(gtk_widget_get_height(view))};
+}
+
 kavro::expected<void, WindowError> Window::navigate(const kavro::url::Url& url) {
   KAVRO_FW_REQUIRE_OPEN();
   core_->load_uri(url.href());

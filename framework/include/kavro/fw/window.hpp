@@ -45,6 +45,8 @@ class Window {
   kavro::expected<void, WindowError> set_title(std::string title);
   kavro::expected<bool, WindowError> is_maximized() const;
   kavro::expected<bool, WindowError> is_fullscreen() const;
+  // The web view's current size in logical pixels.
+  kavro::expected<Size, WindowError> inner_size() const;
 
   kavro::expected<void, WindowError> navigate(const kavro::url::Url& url);
   // Replaces the current page; used for the offline page.

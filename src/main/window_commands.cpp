@@ -42,7 +42,10 @@ struct WindowShape {
 WindowShape shape_of(const fw::Window& window) {
   WindowShape shape;
   shape.full_or_maximized = window.is_fullscreen().value_or(false) || window.is_maximized().value_or(false);
-  if (auto size = window.inner_size()) shape.size = *size;
+  // Compared with the logical size asked for.
+  auto size = window.inner_size();
+  auto scale = window.scale_factor();
+  if (size && scale && *scale > 0) shape.size = fw::Size{size->width / *scale, size->height / *scale};
   return shape;
 }
 

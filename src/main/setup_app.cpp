@@ -4,7 +4,9 @@
 #include "identity.hpp"
 #include "init_script.hpp"
 #include "kavro/embedded.hpp"
+#include "offline_page_view.hpp"
 #include "start_page.hpp"
+#include "window_title.hpp"
 
 namespace kavro {
 const std::vector<EmbeddedFile>& embedded_files_bridge();
@@ -41,8 +43,12 @@ kavro::expected<void, std::string> setup_app(fw::Application& app, std::string w
   main.init_script =
       main_window_init_script(start_address, read_boot_language(identity()), bridge_script());
 
-  if (auto window = app.create_window(std::move(main)); !window) {
-    return kavro::unexpected(window.error().text);
+  auto window = app.create_window(std::move(main));
+  if (!window) return kavro::unexpected(window.error().text);
+
+  // Only a start address on the web gets the offline page; the local page cannot fail.
+  if (start_address.starts_with("http")) {
+    prepare_main_webview(app, *window, OfflinePageText{shell::window_title(), start_address});
   }
   return {};
 }

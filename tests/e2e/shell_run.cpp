@@ -27,7 +27,9 @@ test_support::TestPki pki() {
 
 }  // namespace
 
-ShellRun::ShellRun() { listen_https(443); }
+ShellRun::ShellRun(Panel panel) {
+  if (panel == Panel::served) listen_https(443);
+}
 
 ShellRun::~ShellRun() {
   stop_program();

@@ -1,0 +1,34 @@
+#include "offline_page_view.hpp"
+
+#include <memory>
+
+namespace kavro::shell {
+namespace {
+
+constexpr int kStatusUnknown = 0;
+constexpr int kStatusOperationCanceled = 14;
+
+// The window is found by its label each time: a handle kept in its own handler would
+// keep the window alive for ever.
+void show_offline_page(fw::Application& app, const std::string& label, const OfflinePageText& text,
+                       int web_error_status) {
+  auto window = app.window(label);
+  if (!window) return;
+  // A failure leaves the window as it is; the next failed load tries again.
+  (void)window->load_html(offline_page_html(text, web_error_status), "");
+}
+
+}  // namespace
+
+void prepare_main_webview(fw::Application& app, fw::Window window, OfflinePageText text) {
+  auto shared = std::make_shared<const OfflinePageText>(std::move(text));
+  const std::string label = window.label();
+  window.set_load_failed_handler([&app, label, shared](const fw::Window::LoadFailure& failure) {
+    if (failure.web_error_status == kStatusOperationCanceled) return false;
+    show_offline_page(app, label, *shared, failure.web_error_status);
+    return true;
+  });
+  window.on_web_process_ended([&app, label, shared] { show_offline_page(app, label, *shared, kStatusUnknown); });
+}
+
+}  // namespace kavro::shell

@@ -4,7 +4,8 @@ if(KAVRO_BUILD_FUZZERS)
   add_executable(next_path_fuzzer
     "${CMAKE_CURRENT_LIST_DIR}/next_path_fuzzer.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../src/url/handoff.cpp")
-  target_include_directories(next_path_fuzzer PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../src")
+  target_include_directories(next_path_fuzzer PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../src"
+    "${CMAKE_CURRENT_LIST_DIR}/../include")
   target_link_libraries(next_path_fuzzer PRIVATE kavro::base kavro::hosts)
   target_link_options(next_path_fuzzer PRIVATE -fsanitize=fuzzer)
   kavro_own_code(next_path_fuzzer)

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "kavro/base/unicode.hpp"
-#include "net/sign_in_base.hpp"
-#include "url/handoff.hpp"
+#include "kavro/signin/handoff.hpp"
+#include "requests/sign_in_base.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/record_reader.hpp"
-#include "net/shared_record.hpp"
+#include "record/record_reader.hpp"
+#include "record/shared_record.hpp"
 
 namespace {
 

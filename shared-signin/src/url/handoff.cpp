@@ -1,7 +1,7 @@
-#include "url/handoff.hpp"
+#include "kavro/signin/handoff.hpp"
 
 #include "kavro/base/unicode.hpp"
-#include "net/sign_in_base.hpp"
+#include "requests/sign_in_base.hpp"
 
 namespace kavro::signin {
 namespace {

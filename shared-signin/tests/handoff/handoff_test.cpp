@@ -1,10 +1,10 @@
-#include "url/handoff.hpp"
+#include "kavro/signin/handoff.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "net/sign_in_base.hpp"
+#include "requests/sign_in_base.hpp"
 
 namespace kavro::signin {
 namespace {

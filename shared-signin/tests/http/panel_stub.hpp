@@ -15,8 +15,8 @@
 #include "kavro/test_support/gate.hpp"
 #include "kavro/test_support/https_stub.hpp"
 #include "kavro/test_support/test_pki.hpp"
-#include "net/server_failure.hpp"
-#include "net/signin_http_client.hpp"
+#include "requests/server_failure.hpp"
+#include "requests/signin_http_client.hpp"
 
 namespace kavro::signin {
 

@@ -1,8 +1,8 @@
 // How a 2xx reply's body becomes a result or Malformed.
 #include <string>
 
-#include "net/sso_requests.hpp"
 #include "panel_stub.hpp"
+#include "requests/sso_requests.hpp"
 
 namespace kavro::signin::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Replies outside 200 to 299: the status alone decides, and the body stays unread.
 #include <functional>
 
-#include "net/sso_requests.hpp"
 #include "panel_stub.hpp"
+#include "requests/sso_requests.hpp"
 
 namespace kavro::signin::testing {
 namespace {

@@ -2,8 +2,8 @@
 // 8 s from the start of its reading. The cases run side by side to keep the suite short.
 #include <future>
 
-#include "net/sso_requests.hpp"
 #include "panel_stub.hpp"
+#include "requests/sso_requests.hpp"
 
 namespace kavro::signin::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "kavro/platform/env.hpp"
-#include "net/sso_requests.hpp"
 #include "panel_stub.hpp"
+#include "requests/sso_requests.hpp"
 
 namespace kavro::signin::testing {
 namespace {

@@ -1,8 +1,8 @@
 // What the panel server sees of each request.
 #include <functional>
 
-#include "net/sso_requests.hpp"
 #include "panel_stub.hpp"
+#include "requests/sso_requests.hpp"
 
 namespace kavro::signin::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/device_lock.hpp"
+#include "lock/device_lock.hpp"
 #include "temp_folder.hpp"
 
 namespace kavro::signin {

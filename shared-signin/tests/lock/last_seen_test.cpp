@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/last_seen_signed_out_at.hpp"
+#include "kavro/signin/last_seen_signed_out_at.hpp"
 
 namespace kavro::signin {
 namespace {

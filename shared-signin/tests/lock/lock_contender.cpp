@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "net/device_lock.hpp"
+#include "lock/device_lock.hpp"
 
 namespace {
 

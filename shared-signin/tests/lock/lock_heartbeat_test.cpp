@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "net/device_lock.hpp"
+#include "lock/device_lock.hpp"
 #include "temp_folder.hpp"
 
 namespace kavro::signin {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "net/lock_staleness.hpp"
+#include "lock/lock_staleness.hpp"
 
 namespace kavro::signin {
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "net/signed_out_marker.hpp"
+#include "kavro/signin/signed_out_marker.hpp"
+#include "marker/write_signed_out_at.hpp"
 #include "temp_folder.hpp"
 
 namespace kavro::signin {

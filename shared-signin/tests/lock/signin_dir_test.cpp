@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kavro/platform/env.hpp"
-#include "net/signin_dir.hpp"
+#include "kavro/signin/signin_dir.hpp"
 #include "scoped_env.hpp"
 
 namespace kavro::signin {

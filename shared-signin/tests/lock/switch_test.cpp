@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "net/shared_signin_switch.hpp"
+#include "kavro/signin/shared_signin_switch.hpp"
 #include "scoped_env.hpp"
 
 namespace kavro::signin {

@@ -1,4 +1,4 @@
-#include "net/record_reader.hpp"
+#include "record/record_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "net/shared_record.hpp"
+#include "record/shared_record.hpp"
 
 namespace kavro::signin::test {
 

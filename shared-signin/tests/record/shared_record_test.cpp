@@ -1,13 +1,13 @@
-#include "net/shared_record.hpp"
+#include "record/shared_record.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "net/credential_entry.hpp"
-#include "net/now_ms.hpp"
-#include "net/record_reader.hpp"
+#include "record/now_ms.hpp"
+#include "record/record_reader.hpp"
 #include "record_test_values.hpp"
+#include "store/credential_entry.hpp"
 
 namespace kavro::signin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "net/sign_out_shared.hpp"
+#include "signout/next_signed_out_at.hpp"
 
 namespace kavro::signin {
 namespace {

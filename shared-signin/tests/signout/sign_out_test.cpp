@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "kavro/platform/credential_store.hpp"
+#include "kavro/signin/new_signin_context.hpp"
+#include "kavro/signin/sign_out_shared.hpp"
+#include "kavro/signin/signed_out_marker.hpp"
 #include "kavro/test_support/https_stub.hpp"
-#include "net/device_lock.hpp"
-#include "net/new_signin_context.hpp"
-#include "net/now_ms.hpp"
-#include "net/shared_record.hpp"
-#include "net/shared_record_store.hpp"
-#include "net/sign_out_shared.hpp"
-#include "net/signed_out_marker.hpp"
+#include "lock/device_lock.hpp"
+#include "marker/write_signed_out_at.hpp"
+#include "record/now_ms.hpp"
+#include "record/shared_record.hpp"
+#include "store/shared_record_store.hpp"
 
 namespace kavro::signin {
 namespace {

@@ -1,7 +1,7 @@
 // A locked default collection: the store must fail at once instead of prompting, and must
 // not mistake the locked entry for an absent one.
 #include "kavro/platform/credential_store.hpp"
-#include "net/shared_record_store.hpp"
+#include "store/shared_record_store.hpp"
 #include "store_test_support.hpp"
 
 namespace kavro::signin {

@@ -1,6 +1,6 @@
 // A session bus on which no Secret Service runs or can be started.
 #include "kavro/platform/credential_store.hpp"
-#include "net/shared_record_store.hpp"
+#include "store/shared_record_store.hpp"
 #include "store_test_support.hpp"
 
 namespace kavro::signin {

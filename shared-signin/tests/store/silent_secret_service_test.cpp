@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "kavro/platform/credential_store.hpp"
-#include "net/shared_record_store.hpp"
+#include "store/shared_record_store.hpp"
 #include "store_test_support.hpp"
 
 namespace kavro::signin {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "kavro/platform/credential_store.hpp"
-#include "net/shared_record.hpp"
-#include "net/signin_context.hpp"
+#include "kavro/signin/signin_context.hpp"
+#include "record/shared_record.hpp"
 
 namespace kavro::signin::test {
 

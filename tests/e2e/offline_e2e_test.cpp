@@ -4,13 +4,11 @@
 #include <signal.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kavro/test_support/process_tree.hpp"
 #include "screen.hpp"
 #include "shell_run.hpp"
 
@@ -103,40 +101,6 @@ TEST(OfflinePage, AppearsForAnUnresolvableHostAndARefusedConnection) {
   EXPECT_EQ((*report)["visit"], 2);
 }
 
-// The page processes that the program started, wherever a sandbox put them in the tree.
-std::vector<pid_t> web_processes_of(pid_t root) {
-  std::map<pid_t, pid_t> parent;
-  std::map<pid_t, std::string> name;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string id = entry.path().filename();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto open = line.find('(');
-    const auto close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    const pid_t pid = static_cast<pid_t>(std::stol(id));
-    parent[pid] = ppid;
-    name[pid] = line.substr(open + 1, close - open - 1);
-  }
-  std::vector<pid_t> found;
-  for (const auto& [pid, comm] : name) {
-    if (comm.rfind("WebKitWebProces", 0) != 0) continue;
-    for (pid_t up = parent[pid]; up > 1; up = parent[up]) {
-      if (up == root) {
-        found.push_back(pid);
-        break;
-      }
-    }
-  }
-  return found;
-}
-
 TEST(OfflinePage, AppearsWhenThePageProcessIsKilledAndItsRetryBringsThePanelBack) {
   ShellRun run;
   run.page("/app/tamsel", test_page(R"(
@@ -148,7 +112,7 @@ TEST(OfflinePage, AppearsWhenThePageProcessIsKilledAndItsRetryBringsThePanelBack
   auto first = run.next_report();
   ASSERT_TRUE(first);
   EXPECT_EQ((*first)["visit"], 0);
-  const auto processes = web_processes_of(run.pid());
+  const auto processes = test_support::web_processes_of(run.pid());
   ASSERT_FALSE(processes.empty()) << "no page process found";
   for (pid_t pid : processes) ::kill(pid, SIGKILL);
   ASSERT_TRUE(wait_for_offline_page("offline-killed")) << "the window stayed blank";

@@ -2,15 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
-#include <string>
 
 namespace kavro::test_support {
 
-std::vector<pid_t> web_processes_of(pid_t root) {
-  std::map<pid_t, pid_t> parent;
-  std::map<pid_t, std::string> name;
+std::map<pid_t, ProcessEntry> process_table() {
+  std::map<pid_t, ProcessEntry> table;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string id = entry.path().filename();
     if (id.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -23,17 +20,20 @@ std::vector<pid_t> web_processes_of(pid_t root) {
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(line.substr(close + 2));
     char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    const auto pid = static_cast<pid_t>(std::stol(id));
-    parent[pid] = ppid;
-    name[pid] = line.substr(open + 1, close - open - 1);
+    ProcessEntry process;
+    rest >> state >> process.parent;
+    process.name = line.substr(open + 1, close - open - 1);
+    table[static_cast<pid_t>(std::stol(id))] = std::move(process);
   }
+  return table;
+}
+
+std::vector<pid_t> web_processes_of(pid_t root) {
+  auto table = process_table();
   std::vector<pid_t> found;
-  for (const auto& [pid, comm] : name) {
-    // The kernel keeps 15 bytes of a command name.
-    if (comm.rfind("WebKitWebProces", 0) != 0) continue;
-    for (pid_t up = parent[pid]; up > 1; up = parent[up]) {
+  for (const auto& [pid, process] : table) {
+    if (process.name.rfind("WebKitWebProces", 0) != 0) continue;
+    for (pid_t up = process.parent; up > 1; up = table[up].parent) {
       if (up == root) {
         found.push_back(pid);
         break;

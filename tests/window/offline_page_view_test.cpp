@@ -1,11 +1,8 @@
 // The offline page on a real web view under Xvfb: which failed loads bring it, and what
 // it shows. The window is a test application's; the code under test is the shell's.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +17,7 @@
 
 #include "kavro/fw/application.hpp"
 #include "kavro/test_support/process_tree.hpp"
+#include "kavro/test_support/closed_port.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "offline_page_view.hpp"
 
@@ -44,19 +42,6 @@ document.addEventListener('DOMContentLoaded', () => {
 
 const std::string kTitle = "Tamsel & <Roster> \"{{detail}}\" 'x'";
 const std::string kRetry = "https://panel.kavro.ir/app/tamsel?a=\"b\\c\"</script><!--\xe2\x80\xa8\xd8\xaa";
-
-// A loopback port on which nothing listens.
-int closed_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class Server {
  public:
@@ -152,7 +137,7 @@ TEST(OfflinePageView, FailedTopLevelLoadsShowThePageWithTheirStatus) {
     std::string address;
     int status;
   } cases[] = {
-      {"http://127.0.0.1:" + std::to_string(closed_port()) + "/", 12},
+      {"http://127.0.0.1:" + std::to_string(test_support::closed_port()) + "/", 12},
       {"https://nowhere.invalid/", 13},
       {"https://" + tls.base() + "/", 1},
   };
@@ -170,7 +155,7 @@ TEST(OfflinePageView, FailedTopLevelLoadsShowThePageWithTheirStatus) {
 // A load overtaken by a newer one, a failed frame and a download each leave the page
 // where it is: the page that started them reports again a second later.
 TEST(OfflinePageView, CancelledLoadsFramesAndDownloadsDoNotShowIt) {
-  const int closed = closed_port();
+  const int closed = test_support::closed_port();
   Server server(std::make_unique<httplib::Server>());
   server.routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "kavro/url/url.hpp"
+
 namespace kavro::shell {
 namespace {
 
@@ -18,6 +20,13 @@ void show_offline_page(fw::Application& app, const std::string& label, const Off
   (void)window->load_html(offline_page_html(text, web_error_status), "");
 }
 
+// The engine declines an address it cannot show (mailto:, tel:, an unknown scheme) with a
+// failed load, yet the page stays as it was and no server was out of reach.
+bool is_web_address(const std::string& address) {
+  auto url = url::parse(address);
+  return !url || url->scheme() == "http" || url->scheme() == "https";
+}
+
 }  // namespace
 
 void prepare_main_webview(fw::Application& app, fw::Window window, OfflinePageText text) {
@@ -25,6 +34,7 @@ void prepare_main_webview(fw::Application& app, fw::Window window, OfflinePageTe
   const std::string label = window.label();
   window.set_load_failed_handler([&app, label, shared](const fw::Window::LoadFailure& failure) {
     if (failure.web_error_status == kStatusOperationCanceled) return false;
+    if (!is_web_address(failure.failing_uri)) return false;
     show_offline_page(app, label, *shared, failure.web_error_status);
     return true;
   });

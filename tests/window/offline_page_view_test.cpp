@@ -152,9 +152,10 @@ TEST(OfflinePageView, FailedTopLevelLoadsShowThePageWithTheirStatus) {
   }
 }
 
-// A load overtaken by a newer one, a failed frame and a download each leave the page
+// A load overtaken by a newer one, a failed frame, a download and an address the engine
+// cannot show (mailto:) each leave the page
 // where it is: the page that started them reports again a second later.
-TEST(OfflinePageView, CancelledLoadsFramesAndDownloadsDoNotShowIt) {
+TEST(OfflinePageView, CancelledLoadsFramesDownloadsAndOtherSchemesDoNotShowIt) {
   const int closed = test_support::closed_port();
   Server server(std::make_unique<httplib::Server>());
   server.routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
@@ -183,6 +184,11 @@ TEST(OfflinePageView, CancelledLoadsFramesAndDownloadsDoNotShowIt) {
                          "setTimeout(() => window.__SHELL__.invoke('report', {still: 'framed'}), 1500);"),
                     "text/html");
   });
+  server.routes().Get("/mail", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(page("setTimeout(() => { location.href = 'mailto:someone@example.com'; }, 100);"
+                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'mail'}), 1500);"),
+                    "text/html");
+  });
   server.routes().Get("/downloads", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(page("setTimeout(() => { location.href = '/download'; }, 100);"
                          "setTimeout(() => window.__SHELL__.invoke('report', {still: 'downloads'}), 1500);"),
@@ -196,7 +202,7 @@ TEST(OfflinePageView, CancelledLoadsFramesAndDownloadsDoNotShowIt) {
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), Json({{"page", "/next"}}));
   }
-  for (const char* start : {"/framed", "/downloads"}) {
+  for (const char* start : {"/framed", "/downloads", "/mail"}) {
     const auto reports = reports_of(base + start, [](const std::vector<Json>& r) {
       return offline_shown(r) || (!r.empty() && r.back().contains("still"));
     });

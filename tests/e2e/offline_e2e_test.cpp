@@ -79,6 +79,7 @@ TEST(OfflinePage, ItsButtonRetriesAtOnce) {
   EXPECT_EQ((*report)["href"], kPanel);
   // Sooner than the timer could have fired.
   EXPECT_LT(Clock::now() - started, seconds(10));
+  EXPECT_EQ(run.requests().front(), kPanelTarget);
 }
 
 // Each visit of the panel page goes on to the next address that cannot be loaded; the

@@ -21,7 +21,8 @@ void show_offline_page(fw::Application& app, const std::string& label, const Off
 }
 
 // The engine declines an address it cannot show (mailto:, tel:, an unknown scheme) with a
-// failed load, yet the page stays as it was and no server was out of reach.
+// failed load: no server was out of reach, and the page stays as it was unless the
+// engine's own error page replaces it.
 bool is_web_address(const std::string& address) {
   auto url = url::parse(address);
   return !url || url->scheme() == "http" || url->scheme() == "https";
@@ -34,7 +35,7 @@ void prepare_main_webview(fw::Application& app, fw::Window window, OfflinePageTe
   const std::string label = window.label();
   window.set_load_failed_handler([&app, label, shared](const fw::Window::LoadFailure& failure) {
     if (failure.web_error_status == kStatusOperationCanceled) return false;
-    if (!is_web_address(failure.failing_uri)) return false;
+    if (!is_web_address(failure.failing_uri)) return true;
     show_offline_page(app, label, *shared, failure.web_error_status);
     return true;
   });

@@ -6,20 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "kavro/fw/application.hpp"
-#include "kavro/test_support/process_tree.hpp"
 #include "kavro/test_support/closed_port.hpp"
+#include "kavro/test_support/process_tree.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "offline_page_view.hpp"
+#include "window_app.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -43,82 +39,33 @@ document.addEventListener('DOMContentLoaded', () => {
 const std::string kTitle = "Tamsel & <Roster> \"{{detail}}\" 'x'";
 const std::string kRetry = "https://panel.kavro.ir/app/tamsel?a=\"b\\c\"</script><!--\xe2\x80\xa8\xd8\xaa";
 
-class Server {
- public:
-  explicit Server(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
-    server_->set_keep_alive_max_count(1);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-  }
-  ~Server() {
-    server_->stop();
-    thread_.join();
-  }
-  httplib::Server& routes() { return *server_; }
-  std::string base() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::unique_ptr<httplib::Server> server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-std::string page(const std::string& script) {
-  return "<!doctype html><meta charset=\"utf-8\"><body><script>" + script + "</script></body>";
-}
-
 // Runs the application with the offline page on its main window until `done` says so
 // (or a minute has passed); the reports of its documents, in order.
 std::vector<Json> reports_of(const std::string& start, const std::function<bool(const std::vector<Json>&)>& done,
                              std::function<void()> on_first_report = {}) {
   std::vector<Json> reports;
-  fw::AppConfig config;
-  config.product_name = "Offline-test";
-  config.version = "1.0.0";
-  config.identifier = "offline test";
-  config.check_permission = [](std::string_view, const fw::Caller&) { return fw::Verdict::Allowed; };
-  fw::ApplicationBuilder builder;
-  builder.setup([&](fw::Application& app) -> kavro::expected<void, std::string> {
-    fw::WindowOptions options;
-    options.label = "main";
-    auto url = url::parse(start);
-    if (!url) return kavro::unexpected(url.error());
-    options.address = *url;
-    options.init_script = kReporter;
-    auto window = app.create_window(std::move(options));
-    if (!window) return kavro::unexpected(window.error().text);
-    prepare_main_webview(app, *window, OfflinePageText{kTitle, kRetry});
-    return {};
-  });
-  builder.command_handler([&](fw::CommandCall&& call) {
-    if (call.name() != "report") return false;
-    reports.push_back(*call.args().raw());
-    call.resolve(nullptr);
-    if (reports.size() == 1 && on_first_report) on_first_report();
-    if (done(reports)) call.app().request_exit(0);
-    return true;
-  });
-  auto app = builder.build(std::move(config));
-  if (!app) {
-    ADD_FAILURE() << app.error();
-    return reports;
-  }
-  auto& running = **app;
-  // Ends a run that does not end by itself, so that a broken case fails instead of hanging.
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool over = false;
-  std::thread limit([&] {
-    std::unique_lock lock(mutex);
-    if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return over; })) running.request_exit(124);
-  });
-  EXPECT_EQ(running.run(), 0);
-  {
-    std::lock_guard lock(mutex);
-    over = true;
-  }
-  ended.notify_all();
-  limit.join();
+  const int code = testing::run_window_app(
+      [&](fw::Application& app) -> kavro::expected<void, std::string> {
+        fw::WindowOptions options;
+        options.label = "main";
+        auto url = url::parse(start);
+        if (!url) return kavro::unexpected(url.error());
+        options.address = *url;
+        options.init_script = kReporter;
+        auto window = app.create_window(std::move(options));
+        if (!window) return kavro::unexpected(window.error().text);
+        prepare_main_webview(app, *window, OfflinePageText{kTitle, kRetry});
+        return {};
+      },
+      [&](fw::CommandCall&& call) {
+        if (call.name() != "report") return false;
+        reports.push_back(*call.args().raw());
+        call.resolve(nullptr);
+        if (reports.size() == 1 && on_first_report) on_first_report();
+        if (done(reports)) call.app().request_exit(0);
+        return true;
+      });
+  EXPECT_EQ(code, 0);
   return reports;
 }
 
@@ -132,7 +79,7 @@ TEST(OfflinePageView, FailedTopLevelLoadsShowThePageWithTheirStatus) {
   const auto pki = test_support::sandbox_pki();
   ASSERT_TRUE(pki) << pki.error();
   // The sandbox's certificate names the maker's hosts, not 127.0.0.1.
-  Server tls(std::make_unique<httplib::SSLServer>(pki->server_cert.c_str(), pki->server_key.c_str()));
+  testing::Server tls(std::make_unique<httplib::SSLServer>(pki->server_cert.c_str(), pki->server_key.c_str()));
   const struct {
     std::string address;
     int status;
@@ -154,20 +101,20 @@ TEST(OfflinePageView, FailedTopLevelLoadsShowThePageWithTheirStatus) {
 
 // A load overtaken by a newer one, a failed frame, a download and an address the engine
 // cannot show (mailto:) each leave the page
-// where it is: the page that started them reports again a second later.
+// where it is: the page that started them reports again three seconds later.
 TEST(OfflinePageView, CancelledLoadsFramesDownloadsAndOtherSchemesDoNotShowIt) {
   const int closed = test_support::closed_port();
-  Server server(std::make_unique<httplib::Server>());
+  testing::Server server(std::make_unique<httplib::Server>());
   server.routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    res.set_content(page(""), "text/html");
+    res.set_content(testing::page(""), "text/html");
   });
   server.routes().Get("/download", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Disposition", "attachment; filename=\"x.bin\"");
     res.set_content("bytes", "application/octet-stream");
   });
   server.routes().Get("/overtaken", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page("if (!sessionStorage.getItem('went')) {"
+    res.set_content(testing::page("if (!sessionStorage.getItem('went')) {"
                          "  sessionStorage.setItem('went', '1');"
                          "  location.href = '/slow';"
                          "  setTimeout(() => { location.href = '/next'; }, 300);"
@@ -175,23 +122,23 @@ TEST(OfflinePageView, CancelledLoadsFramesDownloadsAndOtherSchemesDoNotShowIt) {
                     "text/html");
   });
   server.routes().Get("/next", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page(""), "text/html");
+    res.set_content(testing::page(""), "text/html");
   });
   server.routes().Get("/framed", [closed](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page("const f = document.createElement('iframe');"
+    res.set_content(testing::page("const f = document.createElement('iframe');"
                          "f.src = 'http://127.0.0.1:" + std::to_string(closed) + "/';"
                          "document.body.appendChild(f);"
-                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'framed'}), 1500);"),
+                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'framed'}), 3000);"),
                     "text/html");
   });
   server.routes().Get("/mail", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page("setTimeout(() => { location.href = 'mailto:someone@example.com'; }, 100);"
-                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'mail'}), 1500);"),
+    res.set_content(testing::page("setTimeout(() => { location.href = 'mailto:someone@example.com'; }, 100);"
+                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'mail'}), 3000);"),
                     "text/html");
   });
   server.routes().Get("/downloads", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page("setTimeout(() => { location.href = '/download'; }, 100);"
-                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'downloads'}), 1500);"),
+    res.set_content(testing::page("setTimeout(() => { location.href = '/download'; }, 100);"
+                         "setTimeout(() => window.__SHELL__.invoke('report', {still: 'downloads'}), 3000);"),
                     "text/html");
   });
   const std::string base = "http://" + server.base();
@@ -212,9 +159,9 @@ TEST(OfflinePageView, CancelledLoadsFramesDownloadsAndOtherSchemesDoNotShowIt) {
 }
 
 TEST(OfflinePageView, AnEndedPageProcessShowsThePageWithTheUnknownStatus) {
-  Server server(std::make_unique<httplib::Server>());
+  testing::Server server(std::make_unique<httplib::Server>());
   server.routes().Get("/panel", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page(""), "text/html");
+    res.set_content(testing::page(""), "text/html");
   });
   const auto reports = reports_of("http://" + server.base() + "/panel", offline_shown, [] {
     for (pid_t pid : test_support::web_processes_of(::getpid())) ::kill(pid, SIGKILL);

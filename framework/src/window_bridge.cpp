@@ -72,14 +72,14 @@ void WindowCore::remove_listener(const std::string& event, std::uint64_t id) {
 
 bool WindowCore::listens(const std::string& event) const { return listeners_.contains(event); }
 
-void WindowCore::deliver(const std::string& event, const Json& payload) {
+void WindowCore::deliver(const std::string& event, const std::string& payload) {
   if (closed_ || !listens(event) || keys_.current().empty()) return;
   std::string script = "window.__SHELL__&&window.__SHELL__.__dispatch(";
   script += Json(keys_.current()).dump();
   script += ',';
   script += Json(event).dump(-1, ' ', false, Json::error_handler_t::replace);
   script += ',';
-  script += payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+  script += payload;
   script += ");";
   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -55,7 +55,7 @@ class WindowCore : public std::enable_shared_from_this<WindowCore> {
   void add_listener(const std::string& event, std::uint64_t id);
   void remove_listener(const std::string& event, std::uint64_t id);
   bool listens(const std::string& event) const;
-  void deliver(const std::string& event, const Json& payload);
+  void deliver(const std::string& event, const std::string& payload);  // payload: JSON text
 
   std::vector<std::function<void(bool)>> focus_handlers;
   std::function<bool(const Window::LoadFailure&)> load_failed_handler;

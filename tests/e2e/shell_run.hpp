@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,16 @@ class ShellRun {
   // Serves `html` at `path` (query ignored). Pages report with `report(value)`, a
   // function that the page script prelude defines.
   void page(const std::string& path, const std::string& html);
+
+  // Answers GET and POST requests to `path` (query ignored) with `handler`; it runs on
+  // a server thread. Takes the place of a page of the same path.
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  void handle(const std::string& path, Handler handler);
+
+  // The program's standard error so far (it goes to a file of the run's own).
+  std::string error_output() const;
+  // Waits until the standard error holds `text`; false after `limit`.
+  bool wait_for_error_output(const std::string& text, std::chrono::milliseconds limit);
 
   // Starts the program with `args` (argument 0 is added) and extra environment entries.
   void start(const std::vector<std::string>& args = {},
@@ -70,6 +81,8 @@ class ShellRun {
   std::deque<nlohmann::json> reports_;
   std::vector<std::string> requests_;
   std::map<std::string, std::string> pages_;
+  std::map<std::string, Handler> handlers_;
+  std::string error_file_;
   pid_t pid_ = -1;
 };
 

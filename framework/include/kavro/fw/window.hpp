@@ -62,6 +62,11 @@ class Window {
   // ran out of memory): the view stays blank until something is loaded again.
   void on_web_process_ended(std::function<void()> handler);
 
+  // Thread-safe: runs `work` with `window` on the main thread. The handle travels with the
+  // work, so a thread that hands its last handle over this way never releases the window
+  // itself.
+  static void post(Window window, std::function<void(Window&)> work);
+
   // The WebKitWebView behind the window, for platform code that needs it.
   void* native_web_view() const;
 

@@ -6,33 +6,41 @@ namespace kavro {
 namespace {
 
 // One code point from the front of `bytes`, or nullopt for an invalid sequence; `used`
-// is the number of bytes consumed (one for an invalid lead byte).
+// is the number of bytes consumed. An invalid sequence is the longest prefix that could
+// still have begun a valid one (at least one byte), as the Encoding Standard's decoder
+// reads it, so each such sequence becomes exactly one U+FFFD.
 std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& used) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = byte(0);
   used = 1;
   if (lead < 0x80) return lead;
-  std::size_t len = 0;
+  std::size_t needed = 0;
   char32_t cp = 0;
-  char32_t min = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    len = 2, cp = lead & 0x1Fu, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3, cp = lead & 0x0Fu, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4, cp = lead & 0x07u, min = 0x10000;
+  unsigned char lower = 0x80;
+  unsigned char upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    needed = 1, cp = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    needed = 2, cp = lead & 0x0Fu;
+    if (lead == 0xE0) lower = 0xA0;  // no overlong forms
+    if (lead == 0xED) upper = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    needed = 3, cp = lead & 0x07u;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;  // nothing above U+10FFFF
   } else {
     return std::nullopt;
   }
-  for (std::size_t i = 1; i < len; ++i) {
-    if (i >= bytes.size() || (byte(i) & 0xC0) != 0x80) {
+  for (std::size_t i = 1; i <= needed; ++i) {
+    if (i >= bytes.size() || byte(i) < lower || byte(i) > upper) {
       used = i;
       return std::nullopt;
     }
+    lower = 0x80;
+    upper = 0xBF;
     cp = (cp << 6) | (byte(i) & 0x3Fu);
   }
-  used = len;
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  used = needed + 1;
   return cp;
 }
 
@@ -51,6 +59,23 @@ std::u32string decode_utf8_lossy(std::string_view bytes) {
     std::size_t used = 0;
     auto cp = next_code_point(bytes, used);
     out.push_back(cp.value_or(U'\uFFFD'));
+    bytes.remove_prefix(used);
+  }
+  return out;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  while (!bytes.empty()) {
+    std::size_t used = 0;
+    auto cp = next_code_point(bytes, used);
+    if (cp) {
+      out.append(bytes.substr(0, used));
+    } else {
+      append_utf8(out, U'\uFFFD');
+    }
     bytes.remove_prefix(used);
   }
   return out;

@@ -4,6 +4,10 @@
   'use strict';
   if (Object.prototype.hasOwnProperty.call(window, '__SHELL__')) return;
   var KEY = '@KAVRO_INVOKE_KEY@';
+  // The origin of the document this object was made for. A document that replaces this
+  // one without a navigation (a javascript: address) gets an object of its own that
+  // states the origin it inherited, so the UI process can tell it from the next document.
+  var ORIGIN = String(window.location.origin);
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers['@KAVRO_HANDLER_NAME@'];
   if (!channel || typeof channel.postMessage !== 'function') return;
@@ -24,7 +28,7 @@
   function invoke(command, args) {
     var pending;
     try {
-      pending = post({ cmd: String(command), args: args === undefined ? {} : args, key: KEY });
+      pending = post({ cmd: String(command), args: args === undefined ? {} : args, key: KEY, origin: ORIGIN });
     } catch (e) {
       return reject(String(e && e.message ? e.message : e));
     }

@@ -87,7 +87,7 @@ std::string payload_text(const Json& payload) {
 void AppCore::emit(const std::string* label, const std::string& event, const std::string& payload) {
   for (const auto& window : std::vector(windows_)) {
     if (label && window->label() != *label) continue;
-    window->deliver(event, payload);
+    window->bridge().deliver(event, payload);
   }
 }
 
@@ -96,7 +96,8 @@ kavro::expected<Window, WindowError> AppCore::create_window(WindowOptions option
   if (find(options.label)) {
     return kavro::unexpected(WindowError{"a window labelled `" + options.label + "` already exists"});
   }
-  auto core = WindowCore::create(*this, std::move(options));
+  auto core = WindowCore::create(
+      WindowHost{gtk_app_.get(), web_context_.get(), network_session_, *this}, std::move(options));
   if (!core) return kavro::unexpected(core.error());
   windows_.push_back(*core);
   return Window(*core);
@@ -120,15 +121,14 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   closing->mark_closed();
 }
 
-bool AppCore::permitted(const WindowCore& caller, const std::string& command) const {
-  return config_.check_permission &&
-         config_.check_permission(command, caller.caller()) == Verdict::Allowed;
+bool AppCore::permitted(std::string_view command, const Caller& caller) const {
+  return config_.check_permission && config_.check_permission(command, caller) == Verdict::Allowed;
 }
 
-void AppCore::dispatch(WindowCore& caller, std::string command, Args args,
+void AppCore::dispatch(PageBridge& from, std::string command, Args args,
                        std::shared_ptr<ReplyChannel> reply) {
   if (auto group = page_op_group(command)) {
-    PageOpContext context{*this, caller};
+    PageOpContext context{*this, from, from.window()};
     std::string_view op = std::string_view(command).substr(group->size() + 1);
     auto result = run_page_op(context, *group, op, args);
     if (!result) {
@@ -143,8 +143,7 @@ void AppCore::dispatch(WindowCore& caller, std::string command, Args args,
   std::string name = command;
   bool known = false;
   if (handler_) {
-    known = handler_(CommandCall(std::move(command), std::move(args),
-                                 Window(caller.shared_from_this()), *app_, reply));
+    known = handler_(CommandCall(std::move(command), std::move(args), from.window(), *app_, reply));
   }
   if (!known) reply->reject(not_found_text(name));
 }

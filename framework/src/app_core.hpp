@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "call_router.hpp"
 #include "gobject_ptr.hpp"
 #include "kavro/fw/application.hpp"
 #include "window_icon.hpp"
@@ -24,7 +25,7 @@ class ReplyChannel;
 // An event payload as the JSON text that pages receive; invalid UTF-8 is replaced.
 std::string payload_text(const Json& payload);
 
-class AppCore {
+class AppCore final : private CallRouter {
  public:
   AppCore(AppConfig config, ApplicationBuilder::Setup setup, CommandHandler handler);
   AppCore(const AppCore&) = delete;
@@ -44,11 +45,6 @@ class AppCore {
   std::shared_ptr<WindowCore> find(std::string_view label) const;
   const std::vector<std::shared_ptr<WindowCore>>& window_list() const { return windows_; }
 
-  // The permission check of a call whose key was verified.
-  bool permitted(const WindowCore& caller, const std::string& command) const;
-  // A permitted call: to the page operation of its group, or to the command handler.
-  void dispatch(WindowCore& caller, std::string command, Args args,
-                std::shared_ptr<ReplyChannel> reply);
 
   bool manage(std::type_index type, std::shared_ptr<void> state);
   std::shared_ptr<void> state(std::type_index type) const;
@@ -67,6 +63,12 @@ class AppCore {
   static void on_activate(GApplication* gapp, gpointer self);
   static void on_window_removed(GtkApplication* gapp, GtkWindow* window, gpointer self);
   void run_setup();
+
+  // The permission check of a call whose key was verified.
+  bool permitted(std::string_view command, const Caller& caller) const override;
+  // A permitted call: to the page operation of its group, or to the command handler.
+  void dispatch(PageBridge& from, std::string command, Args args,
+                std::shared_ptr<ReplyChannel> reply) override;
 
   AppConfig config_;
   ApplicationBuilder::Setup setup_;

@@ -3,27 +3,9 @@
 // on every platform.
 #include <gio/gio.h>
 
-namespace kavro::fw::detail {
+#include "kavro/fw/web_error_status.hpp"
 
-enum WebErrorStatus : int {
-  kStatusUnknown = 0,
-  kStatusCertificateCommonNameIncorrect = 1,
-  kStatusCertificateExpired = 2,
-  kStatusClientCertificateContainsErrors = 3,
-  kStatusCertificateRevoked = 4,
-  kStatusCertificateInvalid = 5,
-  kStatusServerUnreachable = 6,
-  kStatusTimeout = 7,
-  kStatusErrorHttpInvalidServerResponse = 8,
-  kStatusConnectionAborted = 9,
-  kStatusConnectionReset = 10,
-  kStatusDisconnected = 11,
-  kStatusCannotConnect = 12,
-  kStatusHostNameNotResolved = 13,
-  kStatusOperationCanceled = 14,
-  kStatusRedirectFailed = 15,
-  kStatusUnexpectedError = 16,
-};
+namespace kavro::fw::detail {
 
 // The status for an error of a failed load (its domain and code).
 int web_error_status(GQuark domain, int code);

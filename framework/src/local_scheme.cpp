@@ -29,7 +29,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     if (path) asset = find_asset(assets, path.get());
   }
   if (!asset) {
-    g_error_free_ptr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such local page"));
+    g_error_ptr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such local page"));
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }

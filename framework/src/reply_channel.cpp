@@ -1,20 +1,25 @@
 #include "reply_channel.hpp"
 
-#include <memory>
 #include <utility>
 
 #include "main_thread.hpp"
 
 namespace kavro::fw::detail {
 
-ReplyChannel::ReplyChannel(std::string command, WebKitScriptMessageReply* reply,
-                           JSCContext* context)
-    : command_(std::move(command)),
-      native_(std::make_unique<Native>(Native{reply_ptr(webkit_script_message_reply_ref(reply)),
-                         g_object_ptr<JSCContext>::retain(context)})) {}
+namespace {
+
+// Invalid UTF-8 in a reply must not stop the reply; it is replaced.
+std::string envelope_text(const Json& envelope) {
+  return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+ReplyChannel::ReplyChannel(std::string command, std::unique_ptr<NativeReply> native)
+    : command_(std::move(command)), native_(std::move(native)) {}
 
 ReplyChannel::~ReplyChannel() {
-  // Does nothing when the channel was answered: the native objects went with the answer.
+  // Does nothing when the channel was answered: the native reply went with the answer.
   send(Json{{"ok", false}, {"error", "Command " + command_ + " gave no reply"}});
 }
 
@@ -25,26 +30,15 @@ void ReplyChannel::reject(std::string error_text) {
 }
 
 void ReplyChannel::send(Json envelope) {
-  if (answered_.exchange(true)) return;
-  std::shared_ptr<Native> native(std::move(native_));
+  if (answered_.exchange(true) || !native_) return;
   if (on_main_thread()) {
-    deliver(*native, envelope);
+    native_->send(envelope_text(envelope));
+    native_.reset();
     return;
   }
-  post_to_main([native = std::move(native), envelope = std::move(envelope)] { deliver(*native, envelope); });
-}
-
-void ReplyChannel::deliver(Native& native, const Json& envelope) {
-  // Invalid UTF-8 in a reply must not stop the reply; it is replaced.
-  std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
-  // The envelope travels as JSON text, which the page object parses: a string crosses to
-  // the page for less than the object it would otherwise become here.
-  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(native.context.get(), text.c_str()));
-  if (value) {
-    webkit_script_message_reply_return_value(native.reply.get(), value.get());
-  } else {
-    webkit_script_message_reply_return_error_message(native.reply.get(), "invalid reply");
-  }
+  // The native reply is released on the main thread too.
+  std::shared_ptr<NativeReply> native(std::move(native_));
+  post_to_main([native = std::move(native), text = envelope_text(envelope)] { native->send(text); });
 }
 
 }  // namespace kavro::fw::detail

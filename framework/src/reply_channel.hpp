@@ -1,24 +1,25 @@
 #pragma once
 // The way back to one page promise. Thread-safe; the reply itself is sent on the main
 // thread, and only the first answer counts.
-#include <webkit/webkit.h>
-
 #include <atomic>
 #include <memory>
 #include <string>
 
-#include "gobject_ptr.hpp"
 #include "kavro/fw/types.hpp"
 
 namespace kavro::fw::detail {
 
-inline void unref_reply(WebKitScriptMessageReply* reply) { webkit_script_message_reply_unref(reply); }
-using reply_ptr = handle<WebKitScriptMessageReply, unref_reply>;
+// The web view's side of one reply. Used on the main thread only.
+class NativeReply {
+ public:
+  virtual ~NativeReply() = default;
+  // Settles the page's promise with the reply envelope as JSON text.
+  virtual void send(const std::string& envelope_json) = 0;
+};
 
 class ReplyChannel {
  public:
-  // Takes references of its own on `reply` and `context`.
-  ReplyChannel(std::string command, WebKitScriptMessageReply* reply, JSCContext* context);
+  ReplyChannel(std::string command, std::unique_ptr<NativeReply> native);
   ReplyChannel(const ReplyChannel&) = delete;
   ReplyChannel& operator=(const ReplyChannel&) = delete;
   // An unanswered channel rejects, so the page's promise never hangs on a lost call.
@@ -30,17 +31,11 @@ class ReplyChannel {
   const std::string& command() const { return command_; }
 
  private:
-  // Touched on the main thread only, so the web view's objects are released there.
-  struct Native {
-    reply_ptr reply;
-    g_object_ptr<JSCContext> context;
-  };
   void send(Json envelope);
-  static void deliver(Native& native, const Json& envelope);
 
   std::string command_;
   std::atomic<bool> answered_{false};
-  std::unique_ptr<Native> native_;
+  std::unique_ptr<NativeReply> native_;
 };
 
 }  // namespace kavro::fw::detail

@@ -1,7 +1,9 @@
 #include "kavro/fw/window.hpp"
 
 #include "main_thread.hpp"
+#include "gtk_shim.hpp"
 #include "window_core.hpp"
+#include "window_geometry.hpp"
 
 namespace kavro::fw {
 
@@ -9,11 +11,7 @@ namespace {
 
 const WindowError kClosed{"the window is closed"};
 
-int to_pixels(double value) {
-  if (!(value > 0)) return 0;
-  if (value > 1e6) return 1000000;
-  return static_cast<int>(value);
-}
+using detail::to_pixels;
 
 }  // namespace
 
@@ -33,6 +31,13 @@ kavro::expected<kavro::url::Url, WindowError> Window::current_url() const {
   auto url = kavro::url::parse(uri);
   if (!url) return kavro::unexpected(WindowError{"the web view's address cannot be parsed: " + url.error()});
   return std::move(*url);
+}
+
+kavro::expected<kavro::url::Url, WindowError> Window::committed_url() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  const auto& url = core_->bridge().committed_url();
+  if (!url) return kavro::unexpected(WindowError{"no document of the web view has committed"});
+  return *url;
 }
 
 kavro::expected<void, WindowError> Window::show() {
@@ -119,6 +124,29 @@ kavro::expected<bool, WindowError> Window::is_maximized() const {
 kavro::expected<bool, WindowError> Window::is_fullscreen() const {
   KAVRO_FW_REQUIRE_OPEN();
   return gtk_window_is_fullscreen(core_->gtk_window()) != FALSE;
+}
+
+kavro::expected<bool, WindowError> Window::is_focused() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  return gtk_window_is_active(core_->gtk_window()) != FALSE;
+}
+
+kavro::expected<std::string, WindowError> Window::title() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  const char* title = gtk_window_get_title(core_->gtk_window());
+  return std::string(title ? title : "");
+}
+
+kavro::expected<double, WindowError> Window::scale_factor() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  return detail::window_scale_factor(core_->gtk_window());
+}
+
+kavro::expected<Size, WindowError> Window::inner_size() const {
+  KAVRO_FW_REQUIRE_OPEN();
+  double scale = detail::window_scale_factor(core_->gtk_window());
+  GtkWidget* view = GTK_WIDGET(core_->web_view());
+  return Size{gtk_widget_get_width(view) * scale, gtk_widget_get_height(view) * scale};
 }
 
 kavro::expected<void, WindowError> Window::navigate(const kavro::url::Url& url) {

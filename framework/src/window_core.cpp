@@ -1,27 +1,16 @@
 #include "window_core.hpp"
 
-#include "app_core.hpp"
-#include "invocation_key.hpp"
 #include "load_error_status.hpp"
 #include "local_scheme.hpp"
+#include "webkit_page_call.hpp"
+#include "window_geometry.hpp"
 
 namespace kavro::fw::detail {
 
-namespace {
-
-int clamp_to_int(double value) {
-  if (!(value > 0)) return 0;
-  if (value > 1e6) return 1000000;
-  return static_cast<int>(value);
-}
-
-}  // namespace
-
-WindowCore::WindowCore(AppCore& app, WindowOptions options)
-    : app_(app),
-      label_(options.label),
+WindowCore::WindowCore(const WindowHost& host, WindowOptions options)
+    : label_(options.label),
       options_(std::move(options)),
-      keys_(new_invocation_key()) {}
+      bridge_(label_, options_.init_script, host.router, *this) {}
 
 WindowCore::~WindowCore() {
   signals_.clear();
@@ -30,17 +19,15 @@ WindowCore::~WindowCore() {
   }
 }
 
-kavro::expected<std::shared_ptr<WindowCore>, WindowError> WindowCore::create(AppCore& app,
+kavro::expected<std::shared_ptr<WindowCore>, WindowError> WindowCore::create(const WindowHost& host,
                                                                              WindowOptions options) {
-  std::shared_ptr<WindowCore> core(new WindowCore(app, std::move(options)));
-  auto built = core->build();
+  std::shared_ptr<WindowCore> core(new WindowCore(host, std::move(options)));
+  auto built = core->build(host);
   if (!built) return kavro::unexpected(built.error());
   return core;
 }
 
-kavro::expected<void, WindowError> WindowCore::build() {
-  // Until its first document commits, the window is nobody's origin.
-  committed_caller_ = Caller{label_, label_, false, std::nullopt};
+kavro::expected<void, WindowError> WindowCore::build(const WindowHost& host) {
   content_ = g_object_ptr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
                                                                               kMessageHandlerName, nullptr)) {
@@ -48,27 +35,27 @@ kavro::expected<void, WindowError> WindowCore::build() {
   }
   std::string detailed = std::string("script-message-with-reply-received::") + kMessageHandlerName;
   signals_.push_back(connect_signal(content_.get(), detailed.c_str(), on_script_message, this));
-  install_scripts();
+  bridge_.start();
 
   auto settings = g_object_ptr<WebKitSettings>::adopt(webkit_settings_new());
   // A document restored from the back-forward cache would still hold a retired key.
   webkit_settings_set_enable_page_cache(settings.get(), FALSE);
 
   view_ = g_object_ptr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app_.web_context(), "network-session",
-      app_.network_session(), "user-content-manager", content_.get(), "settings", settings.get(),
+      WEBKIT_TYPE_WEB_VIEW, "web-context", host.web_context, "network-session",
+      host.network_session, "user-content-manager", content_.get(), "settings", settings.get(),
       nullptr)));
   if (!view_) return kavro::unexpected(WindowError{"the web view cannot be created"});
-  window_ = g_object_ptr<GtkWindow>::retain(GTK_WINDOW(gtk_application_window_new(app_.gtk_app())));
+  window_ = g_object_ptr<GtkWindow>::retain(GTK_WINDOW(gtk_application_window_new(host.gtk_app)));
   if (!window_) return kavro::unexpected(WindowError{"the window cannot be created"});
 
   gtk_window_set_child(window_.get(), GTK_WIDGET(view_.get()));
   gtk_window_set_title(window_.get(), options_.title.c_str());
-  gtk_window_set_default_size(window_.get(), clamp_to_int(options_.inner_size.width),
-                              clamp_to_int(options_.inner_size.height));
+  gtk_window_set_default_size(window_.get(), to_pixels(options_.inner_size.width),
+                              to_pixels(options_.inner_size.height));
   if (options_.min_inner_size) {
-    gtk_widget_set_size_request(GTK_WIDGET(view_.get()), clamp_to_int(options_.min_inner_size->width),
-                                clamp_to_int(options_.min_inner_size->height));
+    gtk_widget_set_size_request(GTK_WIDGET(view_.get()), to_pixels(options_.min_inner_size->width),
+                                to_pixels(options_.min_inner_size->height));
   }
   gtk_window_set_decorated(window_.get(), options_.decorations);
   if (options_.maximized) gtk_window_maximize(window_.get());
@@ -156,9 +143,11 @@ void WindowCore::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer
       self->load_failed_ = false;
       self->certificate_status_.reset();
       break;
-    case WEBKIT_LOAD_COMMITTED:
-      self->on_commit();
+    case WEBKIT_LOAD_COMMITTED: {
+      const char* uri = webkit_web_view_get_uri(self->view_.get());
+      self->bridge_.committed(uri ? uri : "", is_local_uri(uri));
       break;
+    }
     case WEBKIT_LOAD_FINISHED:
       if (!self->load_failed_) self->report_navigation(true, 0);
       self->load_failed_ = false;
@@ -211,10 +200,40 @@ void WindowCore::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTermi
   for (auto& handler : handlers) handler();
 }
 
+gboolean WindowCore::on_script_message(WebKitUserContentManager*, JSCValue* message,
+                                       WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<WindowCore*>(data);
+  auto keep = self->shared_from_this();
+  self->bridge_.receive(read_envelope(message), webkit_page_call(message, reply));
+  return TRUE;
+}
+
+void WindowCore::set_page_scripts(const std::vector<std::string>& sources) {
+  std::vector<user_script_ptr> fresh;
+  for (const auto& source : sources) {
+    fresh.emplace_back(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  }
+  // The old scripts come out before the new ones go in: a document that started in
+  // between would get no page object at all, never one with the key of the current one.
+  for (auto& script : scripts_) webkit_user_content_manager_remove_script(content_.get(), script.get());
+  for (auto& script : fresh) webkit_user_content_manager_add_script(content_.get(), script.get());
+  scripts_ = std::move(fresh);
+}
+
+void WindowCore::run_page_script(const std::string& source) {
+  if (closed_) return;
+  webkit_web_view_evaluate_javascript(view_.get(), source.c_str(), static_cast<gssize>(source.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+Window WindowCore::window_handle() { return Window(shared_from_this()); }
+
 void WindowCore::mark_closed() {
   closed_ = true;
   after_clearing_.clear();
   signals_.clear();
+  bridge_.close();
 }
 
 }  // namespace kavro::fw::detail

@@ -23,10 +23,8 @@ inline std::vector<EmbeddedAsset> test_pages() {
 }
 
 inline std::string page_text(std::string_view key) {
-  for (const auto& file : embedded_files_fwtest()) {
-    if (file.key == key) return std::string(file.text());
-  }
-  return {};
+  const EmbeddedFile* file = find_embedded(embedded_files_fwtest(), key);
+  return file ? std::string(file->text()) : std::string();
 }
 
 // Runs an application on the test pages until it exits, or until the watchdog ends it.

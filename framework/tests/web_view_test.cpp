@@ -93,8 +93,8 @@ TEST(WebViewFrames, AFrameOfAnotherOriginGetsNoPageObjectAndNoRights) {
   EXPECT_EQ(frame.value("shell", ""), "undefined");
   EXPECT_EQ(frame.value("init", ""), "undefined");
   EXPECT_EQ(frame.value("parent_shell", ""), "blocked");
-  std::string call = frame.value("call", "");
-  EXPECT_TRUE(call == "pending" || call == "no-handler") << call;
+  EXPECT_EQ(frame.value("channel", ""), "function");
+  EXPECT_EQ(frame.value("call", ""), "pending");
   EXPECT_TRUE(echoes.empty());
 }
 

@@ -15,13 +15,13 @@ constexpr std::chrono::milliseconds kCancelGrace{500};
 constexpr int kMaxDrainIterations = 100;
 
 struct Completion {
-  ObjectOwner<GAsyncResult> result;
+  g_object_ptr<GAsyncResult> result;
 };
 
 // The completion is shared with the callback, which may come after the loop gave up.
 void on_ready(GObject*, GAsyncResult* result, gpointer data) {
   auto* shared = static_cast<std::shared_ptr<Completion>*>(data);
-  (*shared)->result.reset(static_cast<GAsyncResult*>(g_object_ref(result)));
+  (*shared)->result = g_object_ptr<GAsyncResult>::retain(result);
   delete shared;
 }
 
@@ -43,7 +43,7 @@ void iterate_until(GMainContext* context, Clock::time_point until) {
 
 DeadlineLoop::DeadlineLoop(std::chrono::milliseconds budget)
     : context_(g_main_context_new()),
-      cancellable_(g_cancellable_new()),
+      cancellable_(g_object_ptr<GCancellable>::adopt(g_cancellable_new())),
       deadline_(Clock::now() + budget) {
   g_main_context_push_thread_default(context_);
 }
@@ -57,7 +57,7 @@ DeadlineLoop::~DeadlineLoop() {
   g_main_context_unref(context_);
 }
 
-ObjectOwner<GAsyncResult> DeadlineLoop::run(const AsyncStart& start) {
+g_object_ptr<GAsyncResult> DeadlineLoop::run(const AsyncStart& start) {
   if (timed_out_) return nullptr;
   auto completion = std::make_shared<Completion>();
   start(cancellable_.get(), on_ready, new std::shared_ptr<Completion>(completion));

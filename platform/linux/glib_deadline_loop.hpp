@@ -7,9 +7,11 @@
 #include <chrono>
 #include <functional>
 
-#include "glib_owner.hpp"
+#include "kavro/platform/glib_owner.hpp"
 
 namespace kavro::platform::glib {
+
+using kavro::glib::g_object_ptr;
 
 using AsyncStart = std::function<void(GCancellable*, GAsyncReadyCallback, gpointer)>;
 
@@ -22,14 +24,14 @@ class DeadlineLoop {
 
   // Starts one operation and waits for its result. When the deadline passes, the
   // operation is cancelled and given a short grace to wind down; nullptr when it did not.
-  ObjectOwner<GAsyncResult> run(const AsyncStart& start);
+  g_object_ptr<GAsyncResult> run(const AsyncStart& start);
 
   // True once the deadline has passed; a result that arrives after that is a cancelled one.
   bool timed_out() const { return timed_out_; }
 
  private:
   GMainContext* context_;
-  ObjectOwner<GCancellable> cancellable_;
+  g_object_ptr<GCancellable> cancellable_;
   std::chrono::steady_clock::time_point deadline_;
   bool timed_out_ = false;
   bool abandoned_ = false;

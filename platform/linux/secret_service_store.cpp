@@ -5,7 +5,6 @@
 #include <string>
 
 #include "glib_deadline_loop.hpp"
-#include "glib_owner.hpp"
 #include "kavro/base/unicode.hpp"
 #include "kavro/platform/credential_store.hpp"
 #include "unprompted_secret_service.hpp"
@@ -14,9 +13,9 @@ namespace kavro::platform {
 namespace {
 
 using glib::DeadlineLoop;
-using glib::ErrorOwner;
-using glib::HashTableOwner;
-using glib::ObjectOwner;
+using kavro::glib::g_error_ptr;
+using kavro::glib::g_hash_table_ptr;
+using kavro::glib::g_object_ptr;
 
 const SecretSchema kSchema = {
     "ir.kavro.desktop.signin.Credential",
@@ -28,10 +27,8 @@ const SecretSchema kSchema = {
 
 constexpr const char* kLabel = "Kavro shared sign-in";
 
-struct SecretValueUnref {
-  void operator()(SecretValue* value) const { secret_value_unref(value); }
-};
-using SecretValueOwner = std::unique_ptr<SecretValue, SecretValueUnref>;
+void unref_secret_value(SecretValue* value) { secret_value_unref(value); }
+using SecretValueOwner = kavro::glib::handle<SecretValue, unref_secret_value>;
 
 kavro::unexpected<StoreError> failure(StoreError::Kind kind, std::string detail) {
   return kavro::unexpected(StoreError{kind, std::move(detail)});
@@ -43,7 +40,7 @@ kavro::unexpected<StoreError> timed_out() {
 
 // A failed step: after the deadline the error is only the cancellation it caused.
 kavro::unexpected<StoreError> step_failure(const DeadlineLoop& loop, GError* raw_error) {
-  ErrorOwner error(raw_error);
+  g_error_ptr error(raw_error);
   if (loop.timed_out()) return timed_out();
   return failure(StoreError::Kind::Unavailable, error ? error->message : "unknown failure");
 }
@@ -54,12 +51,12 @@ bool valid_names(const std::string& service, const std::string& user) {
          kavro::is_valid_utf8(user);
 }
 
-HashTableOwner attributes_for(const std::string& service, const std::string& user) {
-  return HashTableOwner(secret_attributes_build(&kSchema, "service", service.c_str(), "user",
+g_hash_table_ptr attributes_for(const std::string& service, const std::string& user) {
+  return g_hash_table_ptr(secret_attributes_build(&kSchema, "service", service.c_str(), "user",
                                                 user.c_str(), nullptr));
 }
 
-kavro::expected<ObjectOwner<SecretService>, StoreError> open_service(DeadlineLoop& loop) {
+kavro::expected<g_object_ptr<SecretService>, StoreError> open_service(DeadlineLoop& loop) {
   auto result = loop.run([](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
     secret_service_open(glib::unprompted_secret_service_type(), nullptr,
                         SECRET_SERVICE_OPEN_SESSION, cancellable, done, data);
@@ -68,7 +65,7 @@ kavro::expected<ObjectOwner<SecretService>, StoreError> open_service(DeadlineLoo
   GError* error = nullptr;
   SecretService* service = secret_service_open_finish(result.get(), &error);
   if (!service) return step_failure(loop, error);
-  return ObjectOwner<SecretService>(service);
+  return g_object_ptr<SecretService>::adopt(service);
 }
 
 // Items in a locked collection would need a prompt to be read or removed, and the
@@ -96,8 +93,8 @@ kavro::expected<void, StoreError> refuse_locked_items(DeadlineLoop& loop, Secret
 }
 
 struct OpenEntry {
-  ObjectOwner<SecretService> service;
-  HashTableOwner attributes;
+  g_object_ptr<SecretService> service;
+  g_hash_table_ptr attributes;
 };
 
 // The service and the entry's attributes, for reading or removing an entry that no
@@ -107,7 +104,7 @@ kavro::expected<OpenEntry, StoreError> open_unlocked_entry(DeadlineLoop& loop,
                                                            const std::string& user) {
   auto service = open_service(loop);
   if (!service) return kavro::unexpected(service.error());
-  HashTableOwner attributes = attributes_for(service_name, user);
+  g_hash_table_ptr attributes = attributes_for(service_name, user);
   auto unlocked = refuse_locked_items(loop, service->get(), attributes.get());
   if (!unlocked) return kavro::unexpected(unlocked.error());
   return OpenEntry{std::move(*service), std::move(attributes)};
@@ -154,7 +151,7 @@ class SecretServiceStore final : public CredentialStore {
     DeadlineLoop loop(deadline_);
     auto service = open_service(loop);
     if (!service) return kavro::unexpected(service.error());
-    HashTableOwner attributes = attributes_for(service_name, user);
+    g_hash_table_ptr attributes = attributes_for(service_name, user);
     SecretValueOwner value(
         secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain"));
 

@@ -13,9 +13,7 @@ namespace kavro::shell {
 namespace {
 
 std::string_view config_file(std::string_view key) {
-  for (const auto& file : embedded_files_config()) {
-    if (file.key == key) return file.text();
-  }
+  if (const auto* file = find_embedded(embedded_files_config(), key)) return file->text();
   fatal_stop("built-in configuration file missing: " + std::string(key));
 }
 

@@ -7,9 +7,11 @@
 namespace kavro::shell {
 
 bool is_own_page(const fw::Window& window) {
-  auto current = window.current_url();
+  // The calling document's address, not the live one, which already shows the next page
+  // while a navigation is pending.
+  auto committed = window.committed_url();
   return is_own_page_at(window.label(),
-                        current ? std::optional<url::Url>(*current) : std::nullopt);
+                        committed ? std::optional<url::Url>(*committed) : std::nullopt);
 }
 
 void kavro_app_ready(fw::CommandCall& call) {

@@ -12,8 +12,8 @@ bool is_panel_host_https_url(const url::Url& address) {
          address.host() == panel->host();
 }
 
-bool is_own_page_at(std::string_view window_label, const std::optional<url::Url>& current) {
-  return current && is_panel_host_https_url(*current) && window_label == "main";
+bool is_own_page_at(std::string_view window_label, const std::optional<url::Url>& committed) {
+  return committed && is_panel_host_https_url(*committed) && window_label == "main";
 }
 
 }  // namespace kavro::shell

@@ -124,12 +124,13 @@ TEST(Permissions, FramesAndReplacedDocumentsBorrowNoRights) {
     let parent_shell;
     try { parent_shell = typeof parent.__SHELL__; } catch (e) { parent_shell = 'blocked'; }
     const channel = window.webkit?.messageHandlers?.kavroShell;
+    const frame_channel = channel ? typeof channel.postMessage : 'missing';
     const posted = channel
         ? await Promise.race([channel.postMessage({cmd: 'kavro_app_ready', args: {}}).then(
                                  () => 'settled', () => 'rejected'),
                              new Promise(r => setTimeout(() => r('pending'), 1500))])
         : 'no-channel';
-    await report({frame_shell: typeof window.__SHELL__, parent_shell, posted});
+    await report({frame_shell: typeof window.__SHELL__, parent_shell, frame_channel, posted});
     // The refused document asks for a new instance and leaves for the panel at once.
     top.location.href = 'https://kavro.ir/leave';
   )"));
@@ -145,7 +146,9 @@ TEST(Permissions, FramesAndReplacedDocumentsBorrowNoRights) {
   ASSERT_TRUE(frame);
   EXPECT_EQ((*frame)["frame_shell"], "undefined");
   EXPECT_EQ((*frame)["parent_shell"], "blocked");
-  EXPECT_NE((*frame)["posted"], "settled");
+  // The frame reaches the channel, and its call is held unanswered: blocked, not missing.
+  EXPECT_EQ((*frame)["frame_channel"], "function");
+  EXPECT_EQ((*frame)["posted"], "pending");
   auto landing = run.next_report();
   ASSERT_TRUE(landing);
   EXPECT_EQ((*landing)["landing"], "https://panel.kavro.ir/landing");

@@ -10,7 +10,7 @@
 
 #include "kavro/url/url.hpp"
 #include "punycode.hpp"
-#include "utf8.hpp"
+#include "kavro/base/unicode.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ void check(std::string_view input, const kavro::url::Url* base) {
 
 void check_punycode(std::string_view input) {
   const std::u32string code_points =
-      kavro::url::detail::decode_valid_utf8(kavro::url::detail::to_valid_utf8(input));
+      kavro::decode_utf8_lossy(input);
   const auto encoded = kavro::url::detail::punycode_encode(code_points);
   if (!encoded) return;
   const auto decoded = kavro::url::detail::punycode_decode(*encoded);

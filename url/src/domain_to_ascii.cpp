@@ -8,7 +8,7 @@
 
 #include "ascii.hpp"
 #include "punycode.hpp"
-#include "utf8.hpp"
+#include "kavro/base/unicode.hpp"
 
 namespace kavro::url::detail {
 namespace {
@@ -100,13 +100,13 @@ std::string ascii_form(const std::u32string& label) {
 // stand-in while the library maps and checks the label, and put back afterwards.
 kavro::expected<std::string, std::string> unicode_label_ignoring_hyphen_rules(
     std::string_view label) {
-  std::u32string code_points = decode_valid_utf8(label);
+  std::u32string code_points = kavro::decode_utf8_lossy(label);
   for (char32_t& c : code_points) {
     if (c == hyphen_stand_in || is_right_to_left(c)) return invalid_domain();
     if (is_hyphen_before_mapping(c)) c = hyphen_stand_in;
   }
   std::string substituted;
-  for (char32_t c : code_points) append_utf8(substituted, c);
+  for (char32_t c : code_points) kavro::append_utf8(substituted, c);
   const LibraryAnswer answer = library_to_ascii(substituted);
   if (answer.rc != IDN2_OK || !starts_with_ace_prefix(answer.ascii)) return invalid_domain();
   auto mapped = punycode_decode(std::string_view(answer.ascii).substr(4));
@@ -129,7 +129,7 @@ kavro::expected<std::string, std::string> label_ignoring_hyphen_rules(std::strin
   for (char32_t c : *decoded) all_ascii = all_ascii && c < 0x80;
   if (all_ascii) return invalid_domain();
   std::string unicode;
-  for (char32_t c : *decoded) append_utf8(unicode, c);
+  for (char32_t c : *decoded) kavro::append_utf8(unicode, c);
   auto result = unicode_label_ignoring_hyphen_rules(unicode);
   // An A-label must already be in mapped form, so it has to come back unchanged.
   if (!result || *result != ascii_lowercase(label)) return invalid_domain();

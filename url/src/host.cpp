@@ -3,7 +3,7 @@
 #include "domain_to_ascii.hpp"
 #include "ip_address.hpp"
 #include "percent_encode.hpp"
-#include "utf8.hpp"
+#include "kavro/base/unicode.hpp"
 
 namespace kavro::url::detail {
 namespace {
@@ -31,7 +31,7 @@ kavro::expected<std::string, std::string> parse_host(std::string_view input, boo
   if (is_opaque) return parse_opaque_host(input);
   if (input.empty()) return kavro::unexpected(std::string("empty host"));
 
-  auto ascii_domain = domain_to_ascii(to_valid_utf8(percent_decode(input)));
+  auto ascii_domain = domain_to_ascii(kavro::to_valid_utf8(percent_decode(input)));
   if (!ascii_domain) return ascii_domain;
   if (ends_in_number(*ascii_domain)) {
     auto address = parse_ipv4(*ascii_domain);

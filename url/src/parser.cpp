@@ -3,7 +3,7 @@
 #include "path_segments.hpp"
 #include "percent_encode.hpp"
 #include "url_parser.hpp"
-#include "utf8.hpp"
+#include "kavro/base/unicode.hpp"
 
 namespace kavro::url {
 
@@ -220,7 +220,7 @@ void UrlParser::finish() {
 }
 
 kavro::expected<Url, std::string> parse(std::string_view input, const Url* base) {
-  UrlParser parser(strip_input(detail::to_valid_utf8(input)), base);
+  UrlParser parser(strip_input(kavro::to_valid_utf8(input)), base);
   return parser.run();
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kavro {
@@ -18,5 +19,13 @@ struct EmbeddedFile {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
   }
 };
+
+// The file of `files` stored under `key`, or nullptr.
+inline const EmbeddedFile* find_embedded(const std::vector<EmbeddedFile>& files, std::string_view key) {
+  for (const auto& file : files) {
+    if (file.key == key) return &file;
+  }
+  return nullptr;
+}
 
 }  // namespace kavro

@@ -116,7 +116,7 @@ TEST_F(LocalOnlyAcl, NeverRefusesTheChannelFetchCommand) {
 
 TEST_F(LocalOnlyAcl, RefusesEveryRemoteCaller) {
   const auto caller = remote_caller(panel_address());
-  if (!caller) GTEST_SKIP() << "the URL parser does not parse " << panel_address() << " yet";
+  ASSERT_TRUE(caller) << "the URL parser does not parse " << panel_address();
   EXPECT_EQ(acl().check("kavro_app_ready", *caller), Verdict::NotAllowed);
 }
 
@@ -138,8 +138,9 @@ class BuiltinAcl : public testing::Test {
     error_ = nullptr;
   }
   void SetUp() override {
-    if (!acl_) GTEST_SKIP() << "the built-in capability does not resolve yet: " << *error_;
-    if (!remote_caller(panel_address())) GTEST_SKIP() << "the URL parser does not parse the panel address yet";
+    // A fault in the built-in data or the parser fails every case here; nothing is skipped.
+    ASSERT_NE(acl_, nullptr) << "the built-in capability does not resolve: " << *error_;
+    ASSERT_TRUE(remote_caller(panel_address())) << "the URL parser does not parse the panel address";
   }
   static const Acl& acl() { return *acl_; }
 
@@ -186,7 +187,7 @@ class CallerAddress : public BuiltinAcl, public testing::WithParamInterface<Addr
 
 TEST_P(CallerAddress, DecidesEveryGrantedCommand) {
   const auto caller = remote_caller(GetParam().address);
-  if (!caller) GTEST_SKIP() << "the URL parser does not parse " << GetParam().address << " yet";
+  ASSERT_TRUE(caller) << "the URL parser does not parse " << GetParam().address;
   for (const std::string& command : granted_commands()) {
     EXPECT_EQ(acl().check(command, *caller), GetParam().verdict) << GetParam().address << " " << command;
   }

@@ -14,10 +14,8 @@ namespace kavro::fw::test {
 namespace {
 
 std::string_view permission_file(std::string_view key) {
-  for (const EmbeddedFile& file : kavro::embedded_files_permissions()) {
-    if (file.key == key) return file.text();
-  }
-  return {};
+  const EmbeddedFile* file = find_embedded(kavro::embedded_files_permissions(), key);
+  return file ? file->text() : std::string_view();
 }
 
 }  // namespace

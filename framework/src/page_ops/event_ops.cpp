@@ -1,6 +1,6 @@
 #include "app_core.hpp"
 #include "page_ops/page_ops.hpp"
-#include "window_core.hpp"
+#include "page_bridge.hpp"
 
 namespace kavro::fw::detail {
 
@@ -10,7 +10,7 @@ std::optional<PageOpResult> run_event_op(PageOpContext& context, std::string_vie
     if (!event) return kavro::unexpected(event.error());
     auto id = args.get<std::uint64_t>("handler");
     if (!id) return kavro::unexpected(id.error());
-    context.caller.add_listener(*event, *id);
+    context.bridge.add_listener(*event, *id);
     return Json(*id);
   }
   if (op == "unlisten") {
@@ -18,7 +18,7 @@ std::optional<PageOpResult> run_event_op(PageOpContext& context, std::string_vie
     if (!event) return kavro::unexpected(event.error());
     auto id = args.get<std::uint64_t>("id");
     if (!id) return kavro::unexpected(id.error());
-    context.caller.remove_listener(*event, *id);
+    context.bridge.remove_listener(*event, *id);
     return Json(nullptr);
   }
   if (op == "emit" || op == "emit_to") {

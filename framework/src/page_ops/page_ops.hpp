@@ -7,15 +7,17 @@
 #include "kavro/base/expected.hpp"
 #include "kavro/fw/args.hpp"
 #include "kavro/fw/types.hpp"
+#include "kavro/fw/window.hpp"
 
 namespace kavro::fw::detail {
 
 class AppCore;
-class WindowCore;
+class PageBridge;
 
 struct PageOpContext {
   AppCore& app;
-  WindowCore& caller;
+  PageBridge& bridge;  // of the calling page
+  Window caller;
 };
 
 using PageOpResult = kavro::expected<Json, std::string>;

@@ -1,6 +1,6 @@
 #include <algorithm>
+
 #include "app_core.hpp"
-#include "gtk_shim.hpp"
 #include "page_ops/page_ops.hpp"
 #include "window_core.hpp"
 
@@ -9,14 +9,27 @@ namespace kavro::fw::detail {
 namespace {
 
 // The window an operation is about: the one named by "label", else the calling window.
-kavro::expected<std::shared_ptr<WindowCore>, std::string> target_window(PageOpContext& context,
-                                                                        const Args& args) {
+kavro::expected<Window, std::string> target_window(PageOpContext& context, const Args& args) {
   auto label = args.get_optional<std::string>("label");
   if (!label) return kavro::unexpected(label.error());
-  if (!*label) return context.caller.shared_from_this();
+  if (!*label) return context.caller;
   auto found = context.app.find(**label);
   if (!found) return kavro::unexpected("window not found: " + **label);
-  return found;
+  return Window(found);
+}
+
+template <class T>
+PageOpResult answer(const kavro::expected<T, WindowError>& value) {
+  if (!value) return kavro::unexpected(value.error().text);
+  return Json(*value);
+}
+
+PageOpResult toggle_maximize(Window& window) {
+  auto maximized = window.is_maximized();
+  if (!maximized) return kavro::unexpected(maximized.error().text);
+  auto done = *maximized ? window.unmaximize() : window.maximize();
+  if (!done) return kavro::unexpected(done.error().text);
+  return Json(nullptr);
 }
 
 }  // namespace
@@ -34,31 +47,19 @@ std::optional<PageOpResult> run_window_op(PageOpContext& context, std::string_vi
 
   auto target = target_window(context, args);
   if (!target) return kavro::unexpected(target.error());
-  WindowCore& window = **target;
-  if (window.closed()) return kavro::unexpected(std::string("the window is closed"));
-  GtkWindow* gtk = window.gtk_window();
-  if (op == "title") {
-    const char* title = gtk_window_get_title(gtk);
-    return Json(title ? title : "");
-  }
-  if (op == "is_maximized") return Json(gtk_window_is_maximized(gtk) != FALSE);
-  if (op == "is_fullscreen") return Json(gtk_window_is_fullscreen(gtk) != FALSE);
-  if (op == "is_focused") return Json(gtk_window_is_active(gtk) != FALSE);
-  if (op == "scale_factor") return Json(window_scale_factor(gtk));
+  Window& window = *target;
+  if (op == "title") return answer(window.title());
+  if (op == "is_maximized") return answer(window.is_maximized());
+  if (op == "is_fullscreen") return answer(window.is_fullscreen());
+  if (op == "is_focused") return answer(window.is_focused());
+  if (op == "scale_factor") return answer(window.scale_factor());
   if (op == "inner_size") {
-    // Physical pixels, as a page measures its screen.
-    double scale = window_scale_factor(gtk);
-    GtkWidget* view = GTK_WIDGET(window.web_view());
-    return Json{{"width", static_cast<std::int64_t>(gtk_widget_get_width(view) * scale)},
-                {"height", static_cast<std::int64_t>(gtk_widget_get_height(view) * scale)}};
+    auto size = window.inner_size();
+    if (!size) return kavro::unexpected(size.error().text);
+    return Json{{"width", static_cast<std::int64_t>(size->width)},
+                {"height", static_cast<std::int64_t>(size->height)}};
   }
-  // toggle_maximize
-  if (gtk_window_is_maximized(gtk)) {
-    gtk_window_unmaximize(gtk);
-  } else {
-    gtk_window_maximize(gtk);
-  }
-  return Json(nullptr);
+  return toggle_maximize(window);
 }
 
 std::optional<PageOpResult> run_webview_op(PageOpContext& context, std::string_view op, const Args&) {

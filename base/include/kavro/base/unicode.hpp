@@ -9,8 +9,11 @@ namespace kavro {
 // True for the characters with the Unicode White_Space property.
 bool is_white_space(char32_t c);
 
-// Decodes UTF-8, replacing every invalid sequence by U+FFFD.
+// Decodes UTF-8 as the Encoding Standard's decoder does: each maximal invalid subsequence
+// becomes one U+FFFD.
 std::u32string decode_utf8_lossy(std::string_view bytes);
+// The same decoding, kept as UTF-8: the result is always valid UTF-8.
+std::string to_valid_utf8(std::string_view bytes);
 
 // Encodes code points as UTF-8.
 std::string encode_utf8(std::u32string_view text);

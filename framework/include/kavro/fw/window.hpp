@@ -7,6 +7,7 @@
 
 #include "kavro/base/expected.hpp"
 #include "kavro/fw/types.hpp"
+#include "kavro/fw/web_error_status.hpp"
 #include "kavro/url/url.hpp"
 
 namespace kavro::fw {
@@ -21,16 +22,17 @@ class Window {
  public:
   struct LoadFailure {
     std::string failing_uri;
-    // 0 unknown, 1 certificate common name incorrect, 2 certificate expired, 3 client
-    // certificate contains errors, 4 certificate revoked, 5 certificate invalid, 6 server
-    // unreachable, 7 timeout, 8 invalid server response, 9 connection aborted, 10 connection
-    // reset, 11 disconnected, 12 cannot connect, 13 host name not resolved, 14 operation
-    // canceled, 15 redirect failed, 16 unexpected error.
+    // A WebErrorStatus number.
     int web_error_status = 0;
   };
 
   const std::string& label() const;  // thread-safe
+  // The web view's live address: it moves to the next page as soon as a navigation starts.
   kavro::expected<kavro::url::Url, WindowError> current_url() const;
+  // The address of the top-level document that committed last, recorded at its commit, so
+  // it stays the calling document's while a navigation is pending; an error before the
+  // first commit.
+  kavro::expected<kavro::url::Url, WindowError> committed_url() const;
 
   kavro::expected<void, WindowError> show();
   kavro::expected<void, WindowError> set_focus();
@@ -45,6 +47,12 @@ class Window {
   kavro::expected<void, WindowError> set_title(std::string title);
   kavro::expected<bool, WindowError> is_maximized() const;
   kavro::expected<bool, WindowError> is_fullscreen() const;
+  kavro::expected<bool, WindowError> is_focused() const;
+  kavro::expected<std::string, WindowError> title() const;
+  // Physical pixels per logical pixel; fractional where the toolkit knows it.
+  kavro::expected<double, WindowError> scale_factor() const;
+  // The web view's size in physical pixels, as a page measures its screen.
+  kavro::expected<Size, WindowError> inner_size() const;
 
   kavro::expected<void, WindowError> navigate(const kavro::url::Url& url);
   // Replaces the current page; used for the offline page.

@@ -131,7 +131,9 @@ void AppCore::on_window_removed(GtkApplication*, GtkWindow* window, gpointer dat
   windows.erase(it);
   closing->mark_closed();
   self->menus_->forget_owner(closing->label());
-  self->resources_.release(closing->label());
+  // Later, when the window and any pop-up of its menus have left the toolkit, which must
+  // not watch an open menu's items go.
+  self->post([label = closing->label()](AppCore& core) { core.resources_.release(label); });
   self->channels_->release(closing->label());
 }
 

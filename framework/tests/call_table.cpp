@@ -1,7 +1,11 @@
 #include "call_table.hpp"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "test_app.hpp"
 #include "test_pages.hpp"
@@ -34,16 +38,28 @@ Json run_page(std::string page, ExtraCommands extra) {
 }
 
 bool run_xdotool(const std::vector<std::string>& arguments) {
+  // Made before the fork: the child of a threaded process may not allocate.
+  std::vector<const char*> argv{"xdotool"};
+  for (const auto& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   pid_t child = fork();
   if (child == 0) {
-    std::vector<const char*> argv{"xdotool"};
-    for (const auto& argument : arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
     execvp("xdotool", const_cast<char* const*>(argv.data()));
     _exit(127);
   }
+  if (child < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "xdotool did not finish within 20 s";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 Json run_page_calls(const std::vector<PageCall>& calls, ExtraCommands extra) {

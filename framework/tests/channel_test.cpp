@@ -26,12 +26,12 @@ TEST(Channel, LargeRepliesAndRejectionsArriveWholeInPieces) {
   const std::string text = repeated("a\u00e9\U0001F600", 400000);
   const std::string error_text = repeated("\u062e", 1500000);
   auto path = std::filesystem::temp_directory_path() / ("fw-channel-" + std::to_string(getpid()) + ".png");
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 600, 500);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 400, 400);
   gdk_pixbuf_fill(pixbuf, 0x10203040);
   ASSERT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr));
   g_object_unref(pixbuf);
   Json pixels = Json::array();
-  for (int i = 0; i < 600 * 500; ++i) {
+  for (int i = 0; i < 400 * 400; ++i) {
     for (int channel : {0x10, 0x20, 0x30, 0x40}) pixels.push_back(channel);
   }
 

@@ -289,7 +289,10 @@ void MenuFacility::attach(GtkWidget* window) {
 std::shared_ptr<MenuNode> MenuFacility::set_app_menu(std::shared_ptr<MenuNode> menu) {
   auto previous = std::move(app_menu_);
   app_menu_ = std::move(menu);
-  gtk_application_set_menubar(app_, app_menu_ ? app_menu_->model() : nullptr);
+  // An application that has quit (its windows closing at the end) takes no menu bar any more.
+  if (g_application_get_is_registered(G_APPLICATION(app_))) {
+    gtk_application_set_menubar(app_, app_menu_ ? app_menu_->model() : nullptr);
+  }
   return previous;
 }
 

@@ -187,4 +187,8 @@ void Window::on_navigation_completed(std::function<void(bool success, int web_er
   core_->navigation_handlers.push_back(std::move(handler));
 }
 
+void Window::on_web_process_ended(std::function<void()> handler) {
+  core_->process_ended_handlers.push_back(std::move(handler));
+}
+
 }  // namespace kavro::fw

@@ -65,6 +65,7 @@ kavro::expected<void, WindowError> WindowCore::build(const WindowHost& host) {
   signals_.push_back(connect_signal(view_.get(), "load-failed", on_load_failed, this));
   signals_.push_back(connect_signal(view_.get(), "load-failed-with-tls-errors", on_tls_failed, this));
   signals_.push_back(connect_signal(window_.get(), "notify::is-active", on_active_changed, this));
+  signals_.push_back(connect_signal(view_.get(), "web-process-terminated", on_web_process_terminated, this));
 
   load(options_.address);
   if (options_.visible) {
@@ -188,6 +189,15 @@ void WindowCore::on_active_changed(GObject*, GParamSpec*, gpointer data) {
   auto keep = self->shared_from_this();
   auto handlers = self->focus_handlers;
   for (auto& handler : handlers) handler(active);
+}
+
+void WindowCore::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                           gpointer data) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto* self = static_cast<WindowCore*>(data);
+  auto keep = self->shared_from_this();
+  auto handlers = self->process_ended_handlers;
+  for (auto& handler : handlers) handler();
 }
 
 gboolean WindowCore::on_script_message(WebKitUserContentManager*, JSCValue* message,

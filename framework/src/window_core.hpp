@@ -55,6 +55,7 @@ class WindowCore : public std::enable_shared_from_this<WindowCore>, private Page
   std::vector<std::function<void(bool)>> focus_handlers;
   std::function<bool(const Window::LoadFailure&)> load_failed_handler;
   std::vector<std::function<void(bool, int)>> navigation_handlers;
+  std::vector<std::function<void()>> process_ended_handlers;
 
  private:
   WindowCore(const WindowHost& host, WindowOptions options);
@@ -73,6 +74,8 @@ class WindowCore : public std::enable_shared_from_this<WindowCore>, private Page
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self);
   static void on_active_changed(GObject*, GParamSpec*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
 
   std::string label_;
   WindowOptions options_;

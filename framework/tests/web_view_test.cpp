@@ -1,9 +1,6 @@
 // Web-view behaviour seen from real pages: frames, failed loads, clearing browsing data.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "kavro/test_support/closed_port.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "test_app.hpp"
 #include "test_pages.hpp"
@@ -62,19 +60,6 @@ class PageServer {
   std::thread thread_;
 };
 
-// A loopback port on which nothing listens.
-int closed_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(WebViewFrames, AFrameOfAnotherOriginGetsNoPageObjectAndNoRights) {
   PageServer server;
   PageServer frame_server;
@@ -114,7 +99,7 @@ TEST(WebViewFrames, AFrameOfAnotherOriginGetsNoPageObjectAndNoRights) {
 }
 
 TEST(WebViewLoadFailure, TheHandlerGetsTheStatusAndItsPageReplacesTheErrorPage) {
-  const int port = closed_port();
+  const int port = test_support::closed_port();
   const std::string failing = "http://127.0.0.1:" + std::to_string(port) + "/gone";
   std::vector<Window::LoadFailure> failures;
   std::vector<std::pair<bool, int>> completions;

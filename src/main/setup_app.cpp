@@ -7,8 +7,10 @@
 #include "init_script.hpp"
 #include "kavro/signin/shared_signin_switch.hpp"
 #include "kavro/signin/start_shared_session.hpp"
+#include "offline_page_view.hpp"
 #include "signout_watcher.hpp"
 #include "start_page.hpp"
+#include "window_title.hpp"
 
 namespace kavro::shell {
 namespace {
@@ -38,6 +40,11 @@ kavro::expected<void, std::string> setup_app(fw::Application& app, std::string w
 
   auto window = app.create_window(std::move(main));
   if (!window) return kavro::unexpected(window.error().text);
+
+  // Only a start address on the web gets the offline page; the local page cannot fail.
+  if (start_address.starts_with("http")) {
+    prepare_main_webview(app, *window, OfflinePageText{shell::window_title(), start_address});
+  }
   // The switch is read again: the watcher follows it as it stands now.
   if (signin::shared_signin_enabled()) install_signout_watcher(app, *window, start_address);
   return {};

@@ -7,12 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "kavro/test_support/process_tree.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "program_run.hpp"
 
@@ -27,13 +25,13 @@ test_support::TestPki pki() {
 
 }  // namespace
 
-ShellRun::ShellRun() {
+ShellRun::ShellRun(Panel panel) {
   char pattern[] = "/tmp/kavro-e2e-stderr-XXXXXX";
   const int fd = ::mkstemp(pattern);
   if (fd < 0) throw std::runtime_error("cannot make the standard error file");
   ::close(fd);
   error_file_ = pattern;
-  listen_https(443);
+  if (panel == Panel::served) listen_https(443);
 }
 
 ShellRun::~ShellRun() {
@@ -203,20 +201,8 @@ std::optional<int> ShellRun::wait_exit(std::chrono::milliseconds limit) {
 
 // Instances that the program started of itself are its children; they go first.
 void kill_children_of(pid_t parent) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // The command name in parentheses may hold spaces; the fields after it do not.
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent) ::kill(static_cast<pid_t>(std::stoi(name)), SIGKILL);
+  for (const auto& [pid, process] : test_support::process_table()) {
+    if (process.parent == parent) ::kill(pid, SIGKILL);
   }
 }
 

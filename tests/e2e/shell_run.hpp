@@ -24,7 +24,9 @@ namespace kavro::e2e {
 
 class ShellRun {
  public:
-  ShellRun();
+  enum class Panel { served, not_yet };
+  // With Panel::not_yet nothing listens on 443 until listen_https(443).
+  explicit ShellRun(Panel panel = Panel::served);
   ~ShellRun();
   ShellRun(const ShellRun&) = delete;
   ShellRun& operator=(const ShellRun&) = delete;

@@ -66,6 +66,9 @@ class Window {
   // calls load_html).
   void set_load_failed_handler(std::function<bool(const LoadFailure&)> handler);
   void on_navigation_completed(std::function<void(bool success, int web_error_status)> handler);
+  // The web view's page process ended without being asked to (it crashed, was killed or
+  // ran out of memory): the view stays blank until something is loaded again.
+  void on_web_process_ended(std::function<void()> handler);
 
   // Thread-safe: runs `work` with `window` on the main thread. The handle travels with the
   // work, so a thread that hands its last handle over this way never releases the window

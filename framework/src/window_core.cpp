@@ -194,7 +194,8 @@ gboolean WindowCore::on_script_message(WebKitUserContentManager*, JSCValue* mess
                                        WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<WindowCore*>(data);
   auto keep = self->shared_from_this();
-  self->bridge_.receive(read_envelope(message), webkit_page_call(message, reply));
+  auto received = receive_call(message, reply);
+  self->bridge_.receive(std::move(received.envelope), std::move(received.call));
   return TRUE;
 }
 

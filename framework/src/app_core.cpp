@@ -80,7 +80,11 @@ void AppCore::request_exit(int code) {
   g_application_quit(G_APPLICATION(gtk_app_.get()));
 }
 
-void AppCore::emit(const std::string* label, const std::string& event, const Json& payload) {
+std::string payload_text(const Json& payload) {
+  return payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppCore::emit(const std::string* label, const std::string& event, const std::string& payload) {
   for (const auto& window : std::vector(windows_)) {
     if (label && window->label() != *label) continue;
     window->bridge().deliver(event, payload);

@@ -22,6 +22,9 @@ namespace kavro::fw::detail {
 class WindowCore;
 class ReplyChannel;
 
+// An event payload as the JSON text that pages receive; invalid UTF-8 is replaced.
+std::string payload_text(const Json& payload);
+
 class AppCore final : private CallRouter {
  public:
   AppCore(AppConfig config, ApplicationBuilder::Setup setup, CommandHandler handler);
@@ -35,7 +38,8 @@ class AppCore final : private CallRouter {
 
   int run();
   void request_exit(int code);  // main thread
-  void emit(const std::string* label, const std::string& event, const Json& payload);  // main thread
+  // Main thread; `payload` is JSON text.
+  void emit(const std::string* label, const std::string& event, const std::string& payload);
 
   kavro::expected<Window, WindowError> create_window(WindowOptions options);
   std::shared_ptr<WindowCore> find(std::string_view label) const;

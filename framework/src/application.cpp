@@ -23,14 +23,20 @@ void Application::post(std::function<void()> work) {
 }
 
 void Application::emit(std::string event, Json payload) {
-  core_->post([event = std::move(event), payload = std::move(payload)](detail::AppCore& core) {
+  emit_json_text(std::move(event), detail::payload_text(payload));
+}
+
+void Application::emit_json_text(std::string event, std::string payload_json) {
+  core_->post([event = std::move(event), payload = std::move(payload_json)](detail::AppCore& core) {
     core.emit(nullptr, event, payload);
   });
 }
 
 void Application::emit_to(std::string label, std::string event, Json payload) {
   core_->post([label = std::move(label), event = std::move(event),
-               payload = std::move(payload)](detail::AppCore& core) { core.emit(&label, event, payload); });
+               payload = detail::payload_text(payload)](detail::AppCore& core) {
+    core.emit(&label, event, payload);
+  });
 }
 
 kavro::expected<Window, WindowError> Application::create_window(WindowOptions options) {

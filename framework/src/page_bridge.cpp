@@ -135,14 +135,14 @@ void PageBridge::remove_listener(const std::string& event, std::uint64_t id) {
   if (it->second.empty()) listeners_.erase(it);
 }
 
-void PageBridge::deliver(const std::string& event, const Json& payload) {
+void PageBridge::deliver(const std::string& event, const std::string& payload) {
   if (closed_ || !listeners_.contains(event) || keys_.current().empty()) return;
   std::string script = "window.__SHELL__&&window.__SHELL__.__dispatch(";
   script += Json(keys_.current()).dump();
   script += ',';
   script += Json(event).dump(-1, ' ', false, Json::error_handler_t::replace);
   script += ',';
-  script += payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+  script += payload;
   script += ");";
   front_.run_page_script(script);
 }

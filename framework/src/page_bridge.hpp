@@ -46,7 +46,7 @@ class PageBridge {
 
   void add_listener(const std::string& event, std::uint64_t id);
   void remove_listener(const std::string& event, std::uint64_t id);
-  void deliver(const std::string& event, const Json& payload);
+  void deliver(const std::string& event, const std::string& payload);  // payload: JSON text
 
   // The window is gone: nothing is kept or run any more.
   void close();

@@ -1,6 +1,7 @@
 #include "kavro/fw/window.hpp"
 
 #include "gtk_shim.hpp"
+#include "main_thread.hpp"
 #include "window_core.hpp"
 #include "window_geometry.hpp"
 
@@ -167,6 +168,12 @@ kavro::expected<void, WindowError> Window::clear_all_browsing_data() {
 }
 
 #undef KAVRO_FW_REQUIRE_OPEN
+
+void Window::post(Window window, std::function<void(Window&)> work) {
+  detail::post_to_main([window = std::move(window), work = std::move(work)]() mutable {
+    work(window);
+  });
+}
 
 void Window::on_focus_changed(std::function<void(bool focused)> handler) {
   core_->focus_handlers.push_back(std::move(handler));

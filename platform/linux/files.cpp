@@ -39,13 +39,11 @@ std::string temporary_name_for(const std::filesystem::path& path) {
          std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
-}  // namespace
-
-kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
+kavro::expected<void, std::string> make_directories(const std::filesystem::path& dir) {
   if (dir.empty() || names_directory(dir)) return {};
   auto parent = dir.parent_path();
   if (!parent.empty() && parent != dir) {
-    auto made = create_private_directories(parent);
+    auto made = make_directories(parent);
     if (!made) return made;
   }
   if (::mkdir(dir.c_str(), 0700) == 0) return {};
@@ -53,6 +51,28 @@ kavro::expected<void, std::string> create_private_directories(const std::filesys
   // Another process may have created it in the meantime.
   if (err == EEXIST && names_directory(dir)) return {};
   return kavro::unexpected(errno_text(err));
+}
+
+kavro::expected<void, std::string> check_own_directory(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return kavro::unexpected(errno_text(errno));
+  if (!S_ISDIR(st.st_mode)) return kavro::unexpected(std::string("not a folder of its own"));
+  if (st.st_uid != ::geteuid()) {
+    return kavro::unexpected(std::string("the folder belongs to another user"));
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return kavro::unexpected(std::string("other users may write to the folder"));
+  }
+  return {};
+}
+
+}  // namespace
+
+kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
+  if (dir.empty()) return {};
+  auto made = make_directories(dir);
+  if (!made) return made;
+  return check_own_directory(dir);
 }
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {

@@ -1,23 +1,17 @@
 #include "setup_app.hpp"
 
 #include "boot_language.hpp"
+#include "bridge_script.hpp"
+#include "download_slot.hpp"
 #include "identity.hpp"
 #include "init_script.hpp"
-#include "kavro/embedded.hpp"
+#include "kavro/signin/shared_signin_switch.hpp"
+#include "kavro/signin/start_shared_session.hpp"
+#include "signout_watcher.hpp"
 #include "start_page.hpp"
-
-namespace kavro {
-const std::vector<EmbeddedFile>& embedded_files_bridge();
-}
 
 namespace kavro::shell {
 namespace {
-
-std::string_view bridge_script() { return embedded_files_bridge().front().text(); }
-
-// The shared sign-in renews the session here once it is part of the build; until then
-// the main window opens the start address itself.
-std::string opening_address_for(const std::string& start_address) { return start_address; }
 
 fw::Address start_page_for(const std::string& opening_address) {
   if (auto external = external_start_page(opening_address)) return *external;
@@ -28,7 +22,8 @@ fw::Address start_page_for(const std::string& opening_address) {
 
 kavro::expected<void, std::string> setup_app(fw::Application& app, std::string window_title,
                                              std::string start_address) {
-  const std::string opening_address = opening_address_for(start_address);
+  app.manage(std::make_shared<DownloadSlot>());
+  const std::string opening_address = signin::start_shared_session(start_address);
 
   fw::WindowOptions main;
   main.label = "main";
@@ -41,9 +36,10 @@ kavro::expected<void, std::string> setup_app(fw::Application& app, std::string w
   main.init_script =
       main_window_init_script(start_address, read_boot_language(identity()), bridge_script());
 
-  if (auto window = app.create_window(std::move(main)); !window) {
-    return kavro::unexpected(window.error().text);
-  }
+  auto window = app.create_window(std::move(main));
+  if (!window) return kavro::unexpected(window.error().text);
+  // The switch is read again: the watcher follows it as it stands now.
+  if (signin::shared_signin_enabled()) install_signout_watcher(app, *window, start_address);
   return {};
 }
 

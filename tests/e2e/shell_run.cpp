@@ -1,5 +1,6 @@
 #include "shell_run.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,8 +14,7 @@
 #include <thread>
 
 #include "kavro/test_support/test_pki.hpp"
-
-extern char** environ;
+#include "program_run.hpp"
 
 namespace kavro::e2e {
 namespace {
@@ -27,12 +27,20 @@ test_support::TestPki pki() {
 
 }  // namespace
 
-ShellRun::ShellRun() { listen_https(443); }
+ShellRun::ShellRun() {
+  char pattern[] = "/tmp/kavro-e2e-stderr-XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  if (fd < 0) throw std::runtime_error("cannot make the standard error file");
+  ::close(fd);
+  error_file_ = pattern;
+  listen_https(443);
+}
 
 ShellRun::~ShellRun() {
   stop_program();
   for (auto& server : servers_) server->stop();
   for (auto& thread : threads_) thread.join();
+  std::filesystem::remove(error_file_);
 }
 
 void ShellRun::listen_https(int port) {
@@ -69,76 +77,73 @@ void ShellRun::install_handlers(httplib::Server& server) {
     changed_.notify_all();
     res.set_content("{}", "application/json");
   });
-  server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    Route route;
+  // A handler the test set answers its path, for GET and POST, ahead of a page there.
+  auto custom = [this](const httplib::Request& req, httplib::Response& res) {
+    Handler handler;
     {
       std::lock_guard lock(mutex_);
-      auto it = pages_.find(req.path);
-      if (it == pages_.end()) {
-        res.status = 404;
-        return;
-      }
-      route = it->second;
+      auto it = handlers_.find(req.path);
+      if (it != handlers_.end()) handler = it->second;
     }
-    if (route.delay.count() > 0) std::this_thread::sleep_for(route.delay);
-    if (!route.location.empty()) {
-      res.set_redirect(route.location);
+    if (!handler) return false;
+    handler(req, res);
+    return true;
+  };
+  server.Post(".*", [custom](const httplib::Request& req, httplib::Response& res) {
+    if (!custom(req, res)) res.status = 404;
+  });
+  server.Get(".*", [this, custom](const httplib::Request& req, httplib::Response& res) {
+    if (custom(req, res)) return;
+    std::lock_guard lock(mutex_);
+    auto it = pages_.find(req.path);
+    if (it == pages_.end()) {
+      res.status = 404;
       return;
     }
-    res.set_content(route.html, "text/html; charset=utf-8");
+    res.set_content(it->second, "text/html; charset=utf-8");
   });
 }
 
 void ShellRun::page(const std::string& path, const std::string& html) {
   std::lock_guard lock(mutex_);
-  pages_[path] = Route{html, {}, {}};
+  pages_[path] = html;
 }
 
-void ShellRun::slow_page(const std::string& path, const std::string& html, std::chrono::milliseconds delay) {
+void ShellRun::handle(const std::string& path, Handler handler) {
   std::lock_guard lock(mutex_);
-  pages_[path] = Route{html, {}, delay};
+  handlers_[path] = std::move(handler);
 }
 
-void ShellRun::redirect(const std::string& path, const std::string& location) {
-  std::lock_guard lock(mutex_);
-  pages_[path] = Route{{}, location, {}};
+std::string ShellRun::error_output() const {
+  std::ifstream in(error_file_, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-long ShellRun::resident_kib() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+bool ShellRun::wait_for_error_output(const std::string& text, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (error_output().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return 0;
 }
 
 void ShellRun::start(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env) {
-  std::vector<std::string> argv_text{KAVRO_SHELL_PROGRAM};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::map<std::string, std::string> merged;
-  for (char** e = environ; *e; ++e) {
-    std::string entry(*e);
-    auto eq = entry.find('=');
-    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
   // Sign-in stays out of the way of tests that are not about it.
-  merged["KAVRO_SHARED_SIGNIN"] = "0";
-  for (const auto& [k, v] : env) merged[k] = v;
-  std::vector<std::string> env_text;
-  for (const auto& [k, v] : merged) env_text.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::map<std::string, std::string> settings{{"KAVRO_SHARED_SIGNIN", "0"}};
+  for (const auto& [k, v] : env) settings[k] = v;
+  SpawnLists lists(args, settings);
 
-  if (::posix_spawn(&pid_, KAVRO_SHELL_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) {
-    throw std::runtime_error("cannot start the shell");
-  }
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 2, error_file_.c_str(), O_WRONLY | O_APPEND, 0);
+  const int spawned =
+      ::posix_spawn(&pid_, KAVRO_SHELL_PROGRAM, &actions, nullptr, lists.argv(), lists.envp());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start the shell");
 }
 
 std::optional<nlohmann::json> ShellRun::next_report(std::chrono::milliseconds limit) {

@@ -75,14 +75,14 @@ TEST(StartUp, ARefusedCommandLineAddressFallsBackToThePanel) {
   }
 }
 
-TEST(SigninModes, SayTheyAreNotAvailableAndOpenNoWindow) {
-  for (const char* flag : {"--kavro-signin-state", "--kavro-signout"}) {
-    ShellRun run;
-    run.page("/app/tamsel", test_page(kProbe));
-    run.start({"https://panel.kavro.ir/app/tamsel", flag});
-    EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 2) << flag;
-    EXPECT_TRUE(run.requests().empty()) << flag;
-  }
+// The address is ignored and no window opens; the state mode ends with 0 whatever the
+// state.
+TEST(SigninModes, TheStateModeOpensNoWindowEvenWithAnAddress) {
+  ShellRun run;
+  run.page("/app/tamsel", test_page(kProbe));
+  run.start({"https://panel.kavro.ir/app/tamsel", "--kavro-signin-state"});
+  EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.requests().empty());
 }
 
 }  // namespace

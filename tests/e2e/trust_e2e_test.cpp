@@ -3,7 +3,9 @@
 // with a made-up key.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "shell_run.hpp"
 
@@ -16,6 +18,16 @@ using namespace std::chrono_literals;
 const char* kRoute = R"(location.replace(new URLSearchParams(location.search).get('to'));)";
 
 json err(const std::string& text) { return json{{"err", text}}; }
+
+// The resident memory of a process, in KiB; 0 when it cannot be read.
+long resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
 
 // A refused page replaces itself by a javascript: address; the replacement gets a page
 // object of its own, calls at once and then leaves for the panel. Its waiting calls must
@@ -66,8 +78,13 @@ TEST(HostilePages, APendingRedirectToThePanelDoesNotMakeTheOldPageTheOwnPage) {
     // A document whose navigation is pending gets no new fetches through; a beacon goes.
     navigator.sendBeacon('/report', JSON.stringify({ready, href: location.href}));
   )"));
-  run.redirect("/hop", "https://panel.kavro.ir/slow");
-  run.slow_page("/slow", test_page("await report({slow: location.href});"), 8s);
+  run.handle("/hop", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("https://panel.kavro.ir/slow");
+  });
+  run.handle("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(8s);
+    res.set_content(test_page("await report({slow: location.href});"), "text/html; charset=utf-8");
+  });
   run.start({"https://panel.kavro.ir/route?to=https://x.kavro.ir/start"});
 
   auto seen = run.next_report();
@@ -134,7 +151,7 @@ TEST(HostilePages, AFloodOfWrongKeyCallsLeavesMemoryFlat) {
       EXPECT_GT((*seen)["settled"].get<int>(), kCalls);
     }
     std::this_thread::sleep_for(300ms);
-    resident.push_back(run.resident_kib());
+    resident.push_back(resident_kib(run.pid()));
   }
   const std::string figures = "resident KiB when idle, after each flood and after the document went: " +
                               std::to_string(resident[0]) + ", " + std::to_string(resident[1]) + ", " +

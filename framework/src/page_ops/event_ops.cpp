@@ -32,7 +32,7 @@ std::optional<PageOpResult> run_event_op(PageOpContext& context, std::string_vie
     if (!event) return kavro::unexpected(event.error());
     auto payload = args.get_optional<Json>("payload");
     if (!payload) return kavro::unexpected(payload.error());
-    context.app.emit(target ? &*target : nullptr, *event, payload->value_or(Json(nullptr)));
+    context.app.emit(target ? &*target : nullptr, *event, payload_text(payload->value_or(Json(nullptr))));
     return Json(nullptr);
   }
   return std::nullopt;

@@ -22,6 +22,9 @@ constexpr std::string_view kLockName = "device.lock";
 constexpr unsigned kLockFileMode = 0600;
 constexpr std::chrono::milliseconds kPollInterval{40};
 constexpr std::chrono::milliseconds kHeartbeatInterval{5000};
+// Well above the longest bounded work under the lock (the store calls and two requests of
+// up to 16 s each); a holder still there after it is stuck, and its lock ages out.
+constexpr std::chrono::milliseconds kHeartbeatCeiling{120000};
 
 // Every step that removes or refreshes a lock file holds the folder's guard, so that the
 // check of which file is there and the step itself cannot interleave with another
@@ -67,7 +70,7 @@ struct DeviceLock::Holding {
       : dir(std::move(dir_in)),
         lock_path(std::move(lock_path_in)),
         file(std::move(file_in)),
-        heartbeat(kHeartbeatInterval, [this] { refresh(); }) {}
+        heartbeat(kHeartbeatInterval, kHeartbeatCeiling, [this] { refresh(); }) {}
 
   // Touches only this holder's own file, and only while that file still bears the name.
   void refresh() {

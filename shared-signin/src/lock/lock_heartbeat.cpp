@@ -5,8 +5,11 @@
 
 namespace kavro::signin {
 
-LockHeartbeat::LockHeartbeat(std::chrono::milliseconds interval, std::function<void()> beat)
-    : interval_(interval), beat_(std::move(beat)) {
+LockHeartbeat::LockHeartbeat(std::chrono::milliseconds interval,
+                             std::chrono::milliseconds ceiling, std::function<void()> beat)
+    : interval_(interval),
+      last_beat_by_(std::chrono::steady_clock::now() + ceiling),
+      beat_(std::move(beat)) {
   try {
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error&) {
@@ -28,6 +31,7 @@ void LockHeartbeat::stop() {
 void LockHeartbeat::run() {
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
+    if (std::chrono::steady_clock::now() > last_beat_by_) return;
     lock.unlock();
     beat_();
     lock.lock();

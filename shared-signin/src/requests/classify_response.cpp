@@ -9,6 +9,11 @@ namespace {
 kavro::expected<nlohmann::json, ServerFailure> parse_one_value(std::string_view body) {
   // The JSON reader would skip a byte-order mark; a reply is JSON text without one.
   if (body.starts_with("\xEF\xBB\xBF")) return kavro::unexpected(ServerFailure::Malformed);
+  // The JSON reader takes a NUL byte for the end of the input and would accept whatever
+  // follows it; JSON text holds the byte nowhere, so the reply is not one JSON value.
+  if (body.find('\0') != std::string_view::npos) {
+    return kavro::unexpected(ServerFailure::Malformed);
+  }
   auto value = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return kavro::unexpected(ServerFailure::Malformed);
   return value;

@@ -19,7 +19,8 @@ struct PostRequest {
 };
 
 // Sends the POST and waits until its reply head has arrived (any status of 200 or more)
-// or `head_deadline` has passed. Peers are always verified.
+// or `head_deadline` has passed. Peers are always verified. Nothing outlives the
+// deadline: a name lookup still waiting for a silent name server is given up.
 kavro::expected<TransferPtr, SendFailure> send_post(
     const PostRequest& request, std::chrono::steady_clock::time_point head_deadline);
 

@@ -60,6 +60,41 @@ TEST(DeviceLockTaking, FailsAtOnceWithATextWhenTheFolderCannotBeCreated) {
   EXPECT_EQ(testing::read_text(blocker), "x");
 }
 
+// Another user could plant or remove files in a folder that is not the user's own, that
+// others may write to, or that a link points to; it is refused like one that cannot be
+// made, at once and without a lock file.
+TEST(DeviceLockTaking, RefusesAFolderThatIsNotPrivatelyTheUsers) {
+  TempFolder root;
+  const auto private_dir = root.path() / "private";
+  ASSERT_EQ(::mkdir(private_dir.c_str(), 0700), 0);
+  std::vector<std::filesystem::path> refused;
+  for (const auto& [name, mode] : {std::pair{"group_writable", 0770}, {"others_writable", 0703}}) {
+    const auto dir = root.path() / name;
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), static_cast<mode_t>(mode)), 0);
+    refused.push_back(dir);
+  }
+  refused.push_back(root.path() / "link");
+  std::filesystem::create_directory_symlink(private_dir, refused.back());
+  if (::geteuid() == 0) {
+    refused.push_back(root.path() / "someone_elses");
+    ASSERT_EQ(::mkdir(refused.back().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(refused.back().c_str(), 65534, 65534), 0);
+  } else {
+    refused.push_back("/");  // root's, and not writable by this user
+  }
+  for (const auto& dir : refused) {
+    const auto started = std::chrono::steady_clock::now();
+    auto lock = acquire_device_lock(dir, 60s);
+    ASSERT_FALSE(lock.has_value()) << dir;
+    EXPECT_TRUE(lock.error().text.has_value()) << dir;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << dir;
+    EXPECT_FALSE(std::filesystem::exists(dir / "device.lock")) << dir;
+  }
+  auto lock = acquire_device_lock(private_dir, 0ms);
+  EXPECT_TRUE(lock.has_value());
+}
+
 // A folder under the lock's name stands for an abandoned lock that cannot be removed.
 TEST(DeviceLockTaking, WaitsOutAnAbandonedLockThatCannotBeRemoved) {
   TempFolder dir;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "lock/device_lock.hpp"
+#include "lock/lock_heartbeat.hpp"
 #include "temp_folder.hpp"
 
 namespace kavro::signin {
@@ -47,6 +49,24 @@ TEST(DeviceLockHeartbeat, RefreshesTheOwnFileAndNeverASuccessors) {
   EXPECT_TRUE(lock->held());
   release_device_lock(*lock);
   EXPECT_EQ(testing::read_text(lock_path), "777\n");
+}
+
+// A holder stuck for good must not keep its lock for good: past the ceiling the beats end,
+// and the lock file ages out as the file rules say.
+TEST(DeviceLockHeartbeat, StopsBeatingAtItsCeiling) {
+  std::atomic<int> beats{0};
+  const auto started = std::chrono::steady_clock::now();
+  LockHeartbeat heartbeat(20ms, 1000ms, [&] { ++beats; });
+  const auto give_up = started + 10s;
+  while (beats.load() == 0 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_GT(beats.load(), 0);
+  std::this_thread::sleep_until(started + 1500ms);
+  const int at_ceiling = beats.load();
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(beats.load(), at_ceiling);
+  EXPECT_LE(at_ceiling, 1000 / 20 + 1);
 }
 
 }  // namespace

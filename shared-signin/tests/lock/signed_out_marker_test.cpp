@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -49,8 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"two_signs", "+-5", 0}, MarkerCase{"sign_then_space", "- 5", 0},
         MarkerCase{"inner_space", "12 34", 0}, MarkerCase{"decimal_point", "1.5", 0},
         MarkerCase{"non_ascii_digits", "\u0661\u0662", 0},
-        MarkerCase{"not_utf8", "12\xff\n", 0}, MarkerCase{"missing_file", std::nullopt, 0}),
+        MarkerCase{"not_utf8", "12\xff\n", 0}, MarkerCase{"missing_file", std::nullopt, 0},
+        // No writer pads its number; a planted marker this large is not read whole.
+        MarkerCase{"oversized", std::string(1 << 20, ' ') + "5", 0}),
     [](const auto& test_case) { return std::string(test_case.param.label); });
+
+// A reader that waited for a writer of a planted pipe would hold the watcher for good.
+TEST(SignedOutMarkerReadingFaults, APipeOrADeviceInPlaceOfTheFileReadsAsZeroAtOnce) {
+  TempFolder pipe_dir;
+  ASSERT_EQ(::mkfifo((pipe_dir.path() / "signed-out-at").c_str(), 0600), 0);
+  TempFolder device_dir;
+  std::filesystem::create_symlink("/dev/zero", device_dir.path() / "signed-out-at");
+  for (const auto* dir : {&pipe_dir, &device_dir}) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(read_signed_out_at(dir->path()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  }
+}
 
 TEST(SignedOutMarkerReadingFaults, AFolderInPlaceOfTheFileReadsAsZero) {
   TempFolder dir;

@@ -32,6 +32,8 @@ class Application {
   void request_exit(int code);                // thread-safe
   void post(std::function<void()> work);      // thread-safe: runs on the main thread
   void emit(std::string event, Json payload);  // thread-safe: to every listening page
+  // Thread-safe: as emit, with the payload given as JSON text, so its key order is kept.
+  void emit_json_text(std::string event, std::string payload_json);
   // Thread-safe: to the listening pages of the windows labelled `label`.
   void emit_to(std::string label, std::string event, Json payload);
 

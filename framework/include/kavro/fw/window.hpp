@@ -67,6 +67,11 @@ class Window {
   void set_load_failed_handler(std::function<bool(const LoadFailure&)> handler);
   void on_navigation_completed(std::function<void(bool success, int web_error_status)> handler);
 
+  // Thread-safe: runs `work` with `window` on the main thread. The handle travels with the
+  // work, so a thread that hands its last handle over this way never releases the window
+  // itself.
+  static void post(Window window, std::function<void(Window&)> work);
+
   // The WebKitWebView behind the window, for platform code that needs it.
   void* native_web_view() const;
 

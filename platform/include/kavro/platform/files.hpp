@@ -26,7 +26,10 @@ struct FileStamp {
 };
 
 // Creates `dir` and its missing parents. Folders created here are private to the user;
-// folders that exist already keep their permissions. The error is the OS's description.
+// folders that exist already keep their permissions. `dir` itself, made here or found,
+// must be a folder (not a link to one) that belongs to this user and that no other user
+// may write to: another user could otherwise plant or remove files in it. The error is
+// the OS's description or says which of these does not hold.
 kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir);
 
 // The stamp of the file that `path` itself names (a symbolic link is not followed);

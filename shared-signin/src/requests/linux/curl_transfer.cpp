@@ -120,6 +120,10 @@ bool configure(Transfer& transfer, const ClientSettings& settings, const std::st
   }
   // Signals cannot interrupt a resolver on a worker thread; time-outs must still work.
   set(CURLOPT_NOSIGNAL, 1L);
+  // Without it, ending a transfer whose name lookup still waits for a silent name server
+  // joins the resolver thread, holding the caller (and the device lock) far past the
+  // time limits.
+  set(CURLOPT_QUICK_EXIT, 1L);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   set(CURLOPT_VERBOSE, 0L);

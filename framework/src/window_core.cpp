@@ -66,11 +66,13 @@ kavro::expected<void, WindowError> WindowCore::build(const WindowHost& host) {
   signals_.push_back(connect_signal(view_.get(), "load-failed-with-tls-errors", on_tls_failed, this));
   signals_.push_back(connect_signal(window_.get(), "notify::is-active", on_active_changed, this));
 
-  load(options_.address);
+  // Presented before the first load starts: starting the web view's processes for the
+  // load would otherwise hold the window back.
   if (options_.visible) {
     gtk_window_present(window_.get());
     if (options_.focused) gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
   }
+  load(options_.address);
   return {};
 }
 

@@ -11,11 +11,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kavro/test_support/https_stub.hpp"
+#include "kavro/test_support/process_table.hpp"
 #include "map_watch.hpp"
 
 extern char** environ;
@@ -63,47 +61,7 @@ struct Sample {
   double ui_mib = 0, web_mib = 0, network_mib = 0;
 };
 
-double rss_mib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0;
-}
-
-// The descendants of `parent` with their command names (the web process runs below the
-// sandbox launcher).
-std::vector<std::pair<pid_t, std::string>> descendants_of(pid_t parent) {
-  std::vector<std::pair<pid_t, pid_t>> links;
-  std::vector<std::pair<pid_t, std::string>> names;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    auto open = line.find('(');
-    auto close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    links.emplace_back(std::stoi(name), ppid);
-    names.emplace_back(std::stoi(name), line.substr(open + 1, close - open - 1));
-  }
-  std::vector<pid_t> family{parent};
-  std::vector<std::pair<pid_t, std::string>> found;
-  for (std::size_t at = 0; at < family.size(); ++at) {
-    for (std::size_t i = 0; i < links.size(); ++i) {
-      if (links[i].second != family[at]) continue;
-      family.push_back(links[i].first);
-      found.push_back(names[i]);
-    }
-  }
-  return found;
-}
+double rss_mib(pid_t pid) { return static_cast<double>(kavro::test_support::resident_kib(pid)) / 1024.0; }
 
 std::optional<Sample> measure(const std::vector<std::string>& argv_text, kavro::bench::MapWatch& watch, Reports& reports) {
   {
@@ -139,13 +97,14 @@ std::optional<Sample> measure(const std::vector<std::string>& argv_text, kavro::
     s.commit_to_load = t["load"].get<double>() - t["response"].get<double>();
     s.request_to_load = t["load"].get<double>() - t["request"].get<double>();
     s.ui_mib = rss_mib(pid);
-    for (const auto& [child, name] : descendants_of(pid)) {
-      if (name.find("WebProces") != std::string::npos) s.web_mib += rss_mib(child);
-      if (name.find("NetworkPr") != std::string::npos) s.network_mib += rss_mib(child);
+    for (const auto& process : kavro::test_support::descendants_of(pid)) {
+      // The web process runs below the sandbox launcher.
+      if (process.name.find("WebProces") != std::string::npos) s.web_mib += rss_mib(process.pid);
+      if (process.name.find("NetworkPr") != std::string::npos) s.network_mib += rss_mib(process.pid);
     }
     sample = s;
   }
-  for (const auto& child : descendants_of(pid)) kill(child.first, SIGKILL);
+  for (const auto& process : kavro::test_support::descendants_of(pid)) kill(process.pid, SIGKILL);
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);

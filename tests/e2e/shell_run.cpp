@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "kavro/test_support/process_table.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "program_run.hpp"
 
@@ -175,20 +176,8 @@ std::optional<int> ShellRun::wait_exit(std::chrono::milliseconds limit) {
 
 // Instances that the program started of itself are its children; they go first.
 void kill_children_of(pid_t parent) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // The command name in parentheses may hold spaces; the fields after it do not.
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent) ::kill(static_cast<pid_t>(std::stoi(name)), SIGKILL);
+  for (const auto& process : test_support::process_table()) {
+    if (process.parent == parent) ::kill(process.pid, SIGKILL);
   }
 }
 

@@ -3,10 +3,10 @@
 // with a made-up key.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "kavro/test_support/process_table.hpp"
 #include "shell_run.hpp"
 
 namespace kavro::e2e {
@@ -18,16 +18,6 @@ using namespace std::chrono_literals;
 const char* kRoute = R"(location.replace(new URLSearchParams(location.search).get('to'));)";
 
 json err(const std::string& text) { return json{{"err", text}}; }
-
-// The resident memory of a process, in KiB; 0 when it cannot be read.
-long resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 // A refused page replaces itself by a javascript: address; the replacement gets a page
 // object of its own, calls at once and then leaves for the panel. Its waiting calls must
@@ -151,7 +141,7 @@ TEST(HostilePages, AFloodOfWrongKeyCallsLeavesMemoryFlat) {
       EXPECT_GT((*seen)["settled"].get<int>(), kCalls);
     }
     std::this_thread::sleep_for(300ms);
-    resident.push_back(resident_kib(run.pid()));
+    resident.push_back(test_support::resident_kib(run.pid()));
   }
   const std::string figures = "resident KiB when idle, after each flood and after the document went: " +
                               std::to_string(resident[0]) + ", " + std::to_string(resident[1]) + ", " +

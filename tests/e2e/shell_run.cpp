@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -95,20 +94,41 @@ void ShellRun::install_handlers(httplib::Server& server) {
   });
   server.Get(".*", [this, custom](const httplib::Request& req, httplib::Response& res) {
     if (custom(req, res)) return;
-    std::lock_guard lock(mutex_);
-    auto it = pages_.find(req.path);
-    if (it == pages_.end()) {
-      res.status = 404;
+    Route route;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = pages_.find(req.path);
+      if (it == pages_.end()) {
+        res.status = 404;
+        return;
+      }
+      route = it->second;
+    }
+    if (route.delay.count() > 0) std::this_thread::sleep_for(route.delay);
+    if (!route.location.empty()) {
+      res.set_redirect(route.location);
       return;
     }
-    res.set_content(it->second, "text/html; charset=utf-8");
+    res.set_content(route.html, "text/html; charset=utf-8");
   });
 }
 
 void ShellRun::page(const std::string& path, const std::string& html) {
   std::lock_guard lock(mutex_);
-  pages_[path] = html;
+  pages_[path] = Route{html, {}, {}};
 }
+
+void ShellRun::slow_page(const std::string& path, const std::string& html, std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  pages_[path] = Route{html, {}, delay};
+}
+
+void ShellRun::redirect(const std::string& path, const std::string& location) {
+  std::lock_guard lock(mutex_);
+  pages_[path] = Route{{}, location, {}};
+}
+
+long ShellRun::resident_kib() const { return test_support::resident_kib(pid_); }
 
 void ShellRun::handle(const std::string& path, Handler handler) {
   std::lock_guard lock(mutex_);

@@ -32,6 +32,10 @@ class ShellRun {
   // Serves `html` at `path` (query ignored). Pages report with `report(value)`, a
   // function that the page script prelude defines.
   void page(const std::string& path, const std::string& html);
+  // Serves `html` at `path` only after `delay`.
+  void slow_page(const std::string& path, const std::string& html, std::chrono::milliseconds delay);
+  // Answers `path` with a redirect to `location`.
+  void redirect(const std::string& path, const std::string& location);
 
   // Answers GET and POST requests to `path` (query ignored) with `handler`; it runs on
   // a server thread. Takes the place of a page of the same path.
@@ -62,6 +66,8 @@ class ShellRun {
   std::optional<int> wait_exit(std::chrono::milliseconds limit);
 
   pid_t pid() const { return pid_; }
+  // The resident memory of the program's own process, in KiB; 0 when it cannot be read.
+  long resident_kib() const;
 
   // The script to put first into every test page: defines report(value).
   static std::string prelude();
@@ -78,7 +84,12 @@ class ShellRun {
   std::condition_variable changed_;
   std::deque<nlohmann::json> reports_;
   std::vector<std::string> requests_;
-  std::map<std::string, std::string> pages_;
+  struct Route {
+    std::string html;
+    std::string location;  // a redirect when not empty
+    std::chrono::milliseconds delay{0};
+  };
+  std::map<std::string, Route> pages_;
   std::map<std::string, Handler> handlers_;
   std::string error_file_;
   pid_t pid_ = -1;

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
-#include "kavro/test_support/process_table.hpp"
 #include "shell_run.hpp"
 
 namespace kavro::e2e {
@@ -68,13 +66,8 @@ TEST(HostilePages, APendingRedirectToThePanelDoesNotMakeTheOldPageTheOwnPage) {
     // A document whose navigation is pending gets no new fetches through; a beacon goes.
     navigator.sendBeacon('/report', JSON.stringify({ready, href: location.href}));
   )"));
-  run.handle("/hop", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("https://panel.kavro.ir/slow");
-  });
-  run.handle("/slow", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(8s);
-    res.set_content(test_page("await report({slow: location.href});"), "text/html; charset=utf-8");
-  });
+  run.redirect("/hop", "https://panel.kavro.ir/slow");
+  run.slow_page("/slow", test_page("await report({slow: location.href});"), 8s);
   run.start({"https://panel.kavro.ir/route?to=https://x.kavro.ir/start"});
 
   auto seen = run.next_report();
@@ -141,7 +134,7 @@ TEST(HostilePages, AFloodOfWrongKeyCallsLeavesMemoryFlat) {
       EXPECT_GT((*seen)["settled"].get<int>(), kCalls);
     }
     std::this_thread::sleep_for(300ms);
-    resident.push_back(test_support::resident_kib(run.pid()));
+    resident.push_back(run.resident_kib());
   }
   const std::string figures = "resident KiB when idle, after each flood and after the document went: " +
                               std::to_string(resident[0]) + ", " + std::to_string(resident[1]) + ", " +

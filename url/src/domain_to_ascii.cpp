@@ -1,21 +1,14 @@
 #include "domain_to_ascii.hpp"
 
-#include <idn2.h>
-
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "ascii.hpp"
+#include "idna_label.hpp"
 #include "punycode.hpp"
 #include "kavro/base/unicode.hpp"
 
 namespace kavro::url::detail {
 namespace {
-
-struct FreeDeleter {
-  void operator()(char* p) const { std::free(p); }
-};
 
 // Stands in for a hyphen while the library checks a label; see label_ignoring_hyphen_rules.
 // It is a lower-case letter that IDNA keeps as it is, joins with nothing and composes with
@@ -58,21 +51,6 @@ std::vector<std::string_view> split_labels(std::string_view domain) {
   return labels;
 }
 
-struct LibraryAnswer {
-  int rc = IDN2_OK;
-  std::string ascii;
-};
-
-LibraryAnswer library_to_ascii(std::string_view label) {
-  const std::string terminated(label);
-  char* raw = nullptr;
-  // The library's A-label round trip stays on: without it "xn--" labels pass unchecked.
-  const int rc = idn2_to_ascii_8z(terminated.c_str(), &raw, IDN2_NONTRANSITIONAL);
-  const std::unique_ptr<char, FreeDeleter> owned(raw);
-  if (rc != IDN2_OK || raw == nullptr) return {rc == IDN2_OK ? IDN2_MALLOC : rc, {}};
-  return {IDN2_OK, ascii_lowercase(raw)};
-}
-
 // Scripts written right to left, where hyphens meet the bidirectional rules; the stand-in
 // would change what those rules see, so such labels keep the library's verdict.
 bool is_right_to_left(char32_t c) {
@@ -108,7 +86,7 @@ kavro::expected<std::string, std::string> unicode_label_ignoring_hyphen_rules(
   std::string substituted;
   for (char32_t c : code_points) kavro::append_utf8(substituted, c);
   const LibraryAnswer answer = library_to_ascii(substituted);
-  if (answer.rc != IDN2_OK || !starts_with_ace_prefix(answer.ascii)) return invalid_domain();
+  if (answer.status != IdnaStatus::Ok || !starts_with_ace_prefix(answer.ascii)) return invalid_domain();
   auto mapped = punycode_decode(std::string_view(answer.ascii).substr(4));
   if (!mapped) return invalid_domain();
   for (char32_t& c : *mapped) {
@@ -142,8 +120,8 @@ kavro::expected<std::string, std::string> label_to_ascii(std::string_view label)
   // NUL is a forbidden domain code point anyway.
   if (label.find('\0') != std::string_view::npos) return invalid_domain();
   LibraryAnswer answer = library_to_ascii(label);
-  if (answer.rc == IDN2_OK) return std::move(answer.ascii);
-  if (answer.rc == IDN2_HYPHEN_STARTEND || answer.rc == IDN2_2HYPHEN) {
+  if (answer.status == IdnaStatus::Ok) return std::move(answer.ascii);
+  if (answer.status == IdnaStatus::HyphenRule) {
     return label_ignoring_hyphen_rules(label);
   }
   return invalid_domain();

@@ -2,7 +2,9 @@
 // with the bare engine carrying the same strings; then the decoder alone beside a copy.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -19,7 +21,7 @@ namespace kavro::bench {
 namespace {
 
 constexpr std::array<int, 3> kChunkBytes{64 << 10, 512 << 10, 2 << 20};
-constexpr int kRuns = 5;
+constexpr int kMaxRuns = 5;
 
 struct Step {
   bool raw;
@@ -33,11 +35,12 @@ struct Plan {
   WebKitWebView* raw_view = nullptr;
   WebKitWebView* shell_view = nullptr;
   fw::Application* app = nullptr;
+  int runs;
   // MiB/s by run, chunk size and side.
-  double rate[kRuns][kChunkBytes.size()][2] = {};
+  double rate[kMaxRuns][kChunkBytes.size()][2] = {};
 
-  Plan() {
-    for (int run = 0; run < kRuns; ++run) {
+  explicit Plan(int run_count) : runs(std::clamp(run_count, 1, kMaxRuns)) {
+    for (int run = 0; run < runs; ++run) {
       for (std::size_t size = 0; size < kChunkBytes.size(); ++size) {
         const bool raw_first = (run + static_cast<int>(size)) % 2 == 0;
         steps.push_back({raw_first, kChunkBytes[size], run});
@@ -64,7 +67,7 @@ struct Plan {
   void print_and_quit() {
     std::printf("256 MiB in base64 chunks, decoded MiB/s (bare engine: the same strings posted and read)\n");
     std::printf("run  chunk     bare engine  shell commands  shell/bare\n");
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
       for (std::size_t size = 0; size < kChunkBytes.size(); ++size) {
         const double raw = rate[run][size][0], shell = rate[run][size][1];
         std::printf("%3d  %4d KiB  %11.1f  %14.1f  %10.2f\n", run + 1, kChunkBytes[size] >> 10, raw, shell,
@@ -87,10 +90,11 @@ S.invoke('bench_ready', {});
 }  // namespace
 }  // namespace kavro::bench
 
-int main() {
+// Optional argument: the number of runs (1 to 5, default 5), fewer for profiling.
+int main(int argc, char** argv) {
   using namespace kavro;
   gtk_init();
-  bench::Plan plan;
+  bench::Plan plan(argc > 1 ? std::atoi(argv[1]) : 5);
   fw::AppConfig config = shell::build_app_config();
   auto shell_check = std::move(config.check_permission);
   config.check_permission = [shell_check](std::string_view command, const fw::Caller& caller) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "base64_decode.hpp"
 #include "download_slot.hpp"
@@ -45,6 +46,29 @@ kavro::expected<const std::string*, std::string> data_text(const fw::CommandCall
   return kavro::unexpected(checked ? std::string("invalid args `data`") : checked.error());
 }
 
+// Room for one decoded piece. Pieces of up to a few MiB reuse one buffer, so that each
+// piece does not take fresh pages from the system; a larger piece gets a buffer of its own
+// that goes with it.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(std::size_t bytes) {
+    constexpr std::size_t kKeptBytes = 8u << 20;
+    thread_local std::vector<std::uint8_t> kept;
+    if (bytes <= kKeptBytes) {
+      if (kept.size() < bytes) kept.resize(bytes);
+      span_ = {kept.data(), bytes};
+    } else {
+      own_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+      span_ = {own_.get(), bytes};
+    }
+  }
+  std::span<std::uint8_t> span() const { return span_; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> own_;
+  std::span<std::uint8_t> span_;
+};
+
 }  // namespace
 
 void kavro_update_begin(fw::CommandCall& call) {
@@ -75,8 +99,8 @@ void kavro_update_chunk(fw::CommandCall& call) {
   if (!data) return call.reject(data.error());
 
   const std::string& text = **data;
-  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(base64_decoded_bound(text.size()));
-  auto decoded = decode_base64_lenient(text, {bytes.get(), base64_decoded_bound(text.size())});
+  const PieceBuffer buffer(base64_decoded_bound(text.size()));
+  auto decoded = decode_base64_lenient(text, buffer.span());
   if (!decoded) return call.reject("bad base64");
 
   UpdateProgress progress;
@@ -84,7 +108,7 @@ void kavro_update_chunk(fw::CommandCall& call) {
     std::lock_guard lock((*slot)->mutex);
     auto& download = (*slot)->download;
     if (!download) return call.reject("no download in progress");
-    if (auto written = platform::append_to_file(download->path, {bytes.get(), *decoded}); !written) {
+    if (auto written = platform::append_to_file(download->path, buffer.span().first(*decoded)); !written) {
       return call.reject(written.error());
     }
     download->received += *decoded;

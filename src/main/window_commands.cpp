@@ -1,6 +1,7 @@
 #include "window_commands.hpp"
 
 #include <array>
+#include <optional>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -28,40 +29,78 @@ void reply(fw::CommandCall& call, const kavro::expected<WindowResult, std::strin
 }
 
 // The window manager carries out leaving fullscreen and the maximized state a little
-// later; a size set before that is lost when the window returns to its earlier size.
+// later, and then puts back the window's earlier geometry; a size set before that is lost.
 constexpr std::chrono::milliseconds kStateChangeLimit{1000};
 constexpr std::chrono::milliseconds kStatePoll{15};
-constexpr std::chrono::milliseconds kGeometryRestore{100};
+constexpr std::chrono::milliseconds kSettled{150};
 
-bool in_full_or_maximized_state(const fw::Window& window) {
-  return window.is_fullscreen().value_or(false) || window.is_maximized().value_or(false);
+struct WindowShape {
+  bool full_or_maximized = false;
+  std::optional<fw::Size> size;
+};
+
+WindowShape shape_of(const fw::Window& window) {
+  WindowShape shape;
+  shape.full_or_maximized = window.is_fullscreen().value_or(false) || window.is_maximized().value_or(false);
+  // Compared with the logical size asked for.
+  auto size = window.inner_size();
+  auto scale = window.scale_factor();
+  if (size && scale && *scale > 0) shape.size = fw::Size{size->width / *scale, size->height / *scale};
+  return shape;
+}
+
+bool same_size(const std::optional<fw::Size>& a, const std::optional<fw::Size>& b) {
+  return a.has_value() == b.has_value() && (!a || (a->width == b->width && a->height == b->height));
 }
 
 kavro::expected<WindowResult, std::string> resize(fw::Application& app, const fw::Window& window,
                                                   fw::Size size) {
   const auto post = poster(app);
-  auto leaving = call_on_main<bool>(post, [window = fw::Window(window)]() mutable {
-    const bool was = in_full_or_maximized_state(window);
-    (void)window.set_fullscreen(false);
-    (void)window.unmaximize();
-    return was;
+  auto shape_now = [&post, &window] {
+    return call_on_main<WindowShape>(post, [w = fw::Window(window)] { return shape_of(w); });
+  };
+  auto apply = [&post, &window, size] {
+    return call_on_main<WindowResult>(post, [w = fw::Window(window), size]() mutable {
+      return w.set_size(size);
+    });
+  };
+  auto before = call_on_main<WindowShape>(post, [w = fw::Window(window)]() mutable {
+    const WindowShape shape = shape_of(w);
+    (void)w.set_fullscreen(false);
+    (void)w.unmaximize();
+    return shape;
   });
-  if (!leaving) return kavro::unexpected(leaving.error());
-  // The task waits for the window manager; the main thread goes on meanwhile.
+  if (!before) return kavro::unexpected(before.error());
+  // The task, not the main thread, waits for the window manager: first until the window
+  // has left the state and changed its size, then while the manager still puts back the
+  // earlier geometry over the new size, which is set again each time.
   const auto deadline = std::chrono::steady_clock::now() + kStateChangeLimit;
-  while (*leaving && std::chrono::steady_clock::now() < deadline) {
-    auto still = call_on_main<bool>(post, [window] { return in_full_or_maximized_state(window); });
-    if (!still || !*still) break;
+  while (before->full_or_maximized && std::chrono::steady_clock::now() < deadline) {
+    auto now = shape_now();
+    if (!now || (!now->full_or_maximized && !same_size(now->size, before->size))) break;
     std::this_thread::sleep_for(kStatePoll);
   }
-  // The window manager puts back the earlier geometry just after it reports the change.
-  if (*leaving) std::this_thread::sleep_for(kGeometryRestore);
-  return call_on_main<WindowResult>(post, [window = fw::Window(window), size]() mutable -> WindowResult {
-    if (auto sized = window.set_size(size); !sized) return sized;
-    // GTK 4 cannot place windows, so this always fails and the window stays where it is.
-    (void)window.center();
-    return {};
-  });
+  auto sized = apply();
+  if (!sized || !*sized) return sized;
+  if (before->full_or_maximized) {
+    std::optional<fw::Size> last;
+    auto steady_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kStatePoll);
+      auto now = shape_now();
+      if (!now || same_size(now->size, size)) break;
+      if (!same_size(now->size, last)) {
+        last = now->size;
+        steady_since = std::chrono::steady_clock::now();
+        if (auto again = apply(); !again || !*again) return again;
+      } else if (std::chrono::steady_clock::now() - steady_since > kSettled) {
+        break;  // the window manager holds the window at a size of its own
+      }
+    }
+  }
+  // GTK 4 cannot place windows, so this always fails and the window stays where it is.
+  (void)call_on_main<WindowResult>(post, [w = fw::Window(window)]() mutable { return w.center(); });
+  return WindowResult{};
 }
 
 // The op's steps; results of the steps that do not decide the reply are dropped.

@@ -59,13 +59,21 @@ bool check_signed_out_elsewhere(fw::Window& window, const std::string& start) {
   return window.navigate(*address).has_value();
 }
 
-void install_signout_watcher(fw::Application& app, fw::Window main, const std::string& start) {
+void install_focus_hook(fw::Application& app, fw::Window& main, const std::string& start) {
   // The hook finds the window by its label: a handle kept inside the window's own hooks
   // would keep the window alive for good.
   main.on_focus_changed([&app, start](bool focused) {
     if (!focused) return;
     if (auto window = app.window("main")) (void)check_signed_out_elsewhere(*window, start);
   });
+}
+
+void install_signout_watcher(fw::Application& app, fw::Window main, const std::string& start) {
+  install_focus_hook(app, main, start);
+  start_signout_watcher(std::move(main), start);
+}
+
+void start_signout_watcher(fw::Window main, const std::string& start) {
   try {
     std::thread(watch, std::move(main), start).detach();
   } catch (const std::system_error&) {

@@ -12,8 +12,12 @@ namespace kavro::shell {
 // navigation it asked for was accepted.
 bool check_signed_out_elsewhere(fw::Window& window, const std::string& start);
 
-// Registers the focus hook on `main`, then starts the watcher thread, each with its own
-// copy of the start address (never the hand-off address).
+// The two triggers of the check, each with its own copy of the start address (never the
+// hand-off address): a gained focus of the main window, and a thread every 1.5 seconds.
+void install_focus_hook(fw::Application& app, fw::Window& main, const std::string& start);
+void start_signout_watcher(fw::Window main, const std::string& start);
+
+// The focus hook first, then the thread.
 void install_signout_watcher(fw::Application& app, fw::Window main, const std::string& start);
 
 }  // namespace kavro::shell

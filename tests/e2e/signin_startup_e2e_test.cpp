@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "lock/device_lock.hpp"
+#include "marker/write_signed_out_at.hpp"
+#include "record/now_ms.hpp"
 #include "signin_fixture.hpp"
 
 namespace kavro::e2e {
@@ -105,10 +107,13 @@ TEST_F(SharedSignin, EveryFailedRenewalFallsBackToTheStartAddressWithItsOneLine)
   }
 }
 
+// The marker is taken as seen before the lock is tried, so a sign-out made before the
+// start stays unacted on although the renewal found the lock taken.
 TEST_F(SharedSignin, ALockHeldElsewhereGivesBusyAndSendsNothing) {
   store_record("user-1", "refresh-token-0001");
   auto held = signin::acquire_device_lock(dir_, 0ms);
   ASSERT_TRUE(held);
+  ASSERT_TRUE(signin::write_signed_out_at(dir_, signin::now_ms()));
   ShellRun run;
   run.page("/app/tamsel", test_page(kProbe));
   answer(run, "/api/auth/refresh", {200, kRenewed});
@@ -120,6 +125,8 @@ TEST_F(SharedSignin, ALockHeldElsewhereGivesBusyAndSendsNothing) {
             std::vector<std::string>{"[kavro-signin] start: own sign-in (busy)"});
   EXPECT_TRUE(seen().empty());
   EXPECT_EQ(stored_refresh_token(), "refresh-token-0001");
+  EXPECT_FALSE(run.next_report(3s));
+  EXPECT_EQ(signin_lines(run.error_output()).size(), 1u);
 }
 
 TEST_F(SharedSignin, WithTheSwitchOffNothingIsTouched) {

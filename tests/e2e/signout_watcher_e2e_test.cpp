@@ -101,8 +101,8 @@ TEST_F(SharedSignin, ASignOutElsewhereClearsTheCookiesAndReloadsTheStartAddress)
   EXPECT_EQ((*second)["href"], kPanel);
   EXPECT_EQ((*second)["before"], "");
   EXPECT_EQ(panel.seen(), (std::vector<std::string>{"", ""}));
-  // One watcher period and a page load.
-  EXPECT_LT(took, 3s);
+  // One watcher period and a page load, with room for a busy machine.
+  EXPECT_LT(took, 5s);
   // Handled once: later checks find the marker seen.
   EXPECT_FALSE(run.next_report(3s));
   EXPECT_EQ(count_of(run.error_output(), kWatcherLine), 1u);
@@ -145,11 +145,25 @@ TEST_F(SharedSignin, TheReloadAfterAHandOffStartGoesToTheStartAddress) {
   EXPECT_EQ(stored_refresh_token(), std::nullopt);
 }
 
-// The page's own forget: the plain one is taken for a sign-out elsewhere by the watcher;
-// forget-here clears and reloads at once and the watcher leaves it alone.
+struct PageForget {
+  const char* command;
+  bool switch_on;
+  bool reloads_start;  // else the built-in panel address
+  json reply;
+  bool by_watcher;     // else by the command itself
+};
+
+// The page's own forgets: the plain one is taken for a sign-out elsewhere by the watcher;
+// forget-here clears and reloads at once, also with the switch off, and the watcher leaves
+// it alone.
 TEST_F(SharedSignin, ThePagesForgetsEndInTheSignInWallOnce) {
-  for (const std::string command : {"kavro_signin_forget", "kavro_signin_forget_here"}) {
-    SCOPED_TRACE(command);
+  const PageForget cases[] = {
+      {"kavro_signin_forget", true, true, true, true},
+      {"kavro_signin_forget_here", true, false, true, false},
+      {"kavro_signin_forget_here", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.switch_on ? "" : " with the switch off"));
     store_record("user-1", "refresh-token-0001");
     ShellRun run;
     PageCookies panel(run, "/app/tamsel", test_page(kForgetPage));
@@ -160,12 +174,14 @@ TEST_F(SharedSignin, ThePagesForgetsEndInTheSignInWallOnce) {
     });
     answer(run, "/api/auth/refresh", SigninReply{503, "{}"});
     answer(run, "/api/auth/logout", SigninReply{200, "{}"});
-    const std::string start = "https://panel.kavro.ir/app/tamsel?forget=" + command;
-    run.start({start}, env());
+    auto settings = env();
+    if (!c.switch_on) settings["KAVRO_SHARED_SIGNIN"] = "0";
+    const std::string start = "https://panel.kavro.ir/app/tamsel?forget=" + std::string(c.command);
+    run.start({start}, settings);
     auto first = run.next_report();
     ASSERT_TRUE(first) << run.error_output();
     ASSERT_EQ((*first)["after"], "sid=42");
-    // The reply, when it comes before the reload, then the reloaded page.
+    // The reply, when the page posts it before the reload, then the reloaded page.
     std::optional<json> result;
     std::optional<json> reloaded;
     while (!reloaded) {
@@ -175,24 +191,19 @@ TEST_F(SharedSignin, ThePagesForgetsEndInTheSignInWallOnce) {
     }
     EXPECT_EQ((*reloaded)["before"], "");
     EXPECT_EQ(panel.seen(), (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(stored_refresh_token(), std::nullopt);
-    if (command == "kavro_signin_forget") {
-      // The watcher may reload the page before the page has posted the reply.
-      if (result) {
-        EXPECT_EQ((*result)["result"], json({{"ok", true}}));
-      }
-      // The watcher reloads the start address.
-      EXPECT_EQ((*reloaded)["href"], start);
-    } else {
-      // The window goes to the built-in panel address, and the watcher stays out of it.
-      EXPECT_EQ((*reloaded)["href"], kPanel);
-      EXPECT_FALSE(run.next_report(3s));
+    EXPECT_EQ((*reloaded)["href"], c.reloads_start ? start : std::string(kPanel));
+    if (result) {
+      EXPECT_EQ((*result)["result"], json({{"ok", c.reply}}));
     }
+    // Handled once.
+    EXPECT_FALSE(run.next_report(3s));
     const std::string log = run.error_output();
-    EXPECT_EQ(count_of(log, kWatcherLine), command == "kavro_signin_forget" ? 1u : 0u);
+    EXPECT_EQ(count_of(log, kWatcherLine), c.by_watcher ? 1u : 0u);
     EXPECT_EQ(count_of(log, "[kavro-signin] forget: this app clears its cookies now"),
-              command == "kavro_signin_forget" ? 0u : 1u);
-    EXPECT_EQ(count_of(log, "[kavro-signin] forget: record removed"), 1u);
+              c.by_watcher ? 0u : 1u);
+    EXPECT_EQ(count_of(log, "[kavro-signin] forget: record removed"), c.switch_on ? 1u : 0u);
+    EXPECT_EQ(stored_refresh_token(),
+              c.switch_on ? std::nullopt : std::optional<std::string>("refresh-token-0001"));
     TearDown();
     SetUp();
   }

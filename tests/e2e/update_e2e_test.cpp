@@ -187,7 +187,8 @@ void expect_install_then_exit(UpdateRun& u, const std::string& begin_args, const
   auto code = u.run.wait_exit(std::chrono::seconds(5));
   const auto waited = std::chrono::steady_clock::now() - replied;
   EXPECT_EQ(code, 0);
-  EXPECT_GT(waited, std::chrono::milliseconds(650));
+  // The report reaches the test a little after the reply, so a little less than 900 ms.
+  EXPECT_GT(waited, std::chrono::milliseconds(500));
   EXPECT_LT(waited, std::chrono::milliseconds(2000));
 }
 

@@ -70,6 +70,8 @@ class SigninModes : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+class SigninModesWithoutServer : public SigninModes {};
+
 TEST_F(SigninModes, StatePrintsWhetherAValidRecordIsStored) {
   struct Case {
     std::optional<std::string> secret;
@@ -143,6 +145,16 @@ TEST_F(SigninModes, SignOutWhileAnotherHoldsTheLockFailsBusyAfterThreeSeconds) {
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_GE(waited, 3s);
   EXPECT_TRUE(entry_exists());
+}
+
+// Run against a stand-in whose certificate nobody trusts, so the logout request fails.
+TEST_F(SigninModesWithoutServer, SignOutStillRemovesTheRecordWhenTheLogoutFails) {
+  store_secret(kRecord);
+  const auto result = run({"--kavro-signout"});
+  EXPECT_EQ(result.out, "shared sign-in: signed out (record removed)\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_FALSE(entry_exists());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "signed-out-at"));
 }
 
 TEST_F(SigninModes, WithoutAFlagTheProgramSaysItHasNoWindow) {

@@ -57,6 +57,23 @@ TEST(OwnedFile, AnotherProcessCanRemoveTheFileWhileItIsHeld) {
   EXPECT_EQ(entries, 2u);
 }
 
+// A scanner opens a new file without sharing for a moment; removing it waits that out.
+TEST(RemoveFile, WaitsOutAScannerThatHoldsTheFileBriefly) {
+  ScratchDir dir;
+  const auto path = dir.path() / "device.lock";
+  ASSERT_TRUE(OwnedFile::create_exclusive(path, "1\n", 0600));
+  HANDLE scanner = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+  std::thread done([scanner] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    CloseHandle(scanner);
+  });
+  const bool removed = remove_file(path);
+  done.join();
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(file_stamp(path), std::nullopt);
+}
+
 TEST(RemoveFile, AReadOnlyFileStaysUnderItsName) {
   ScratchDir dir;
   const auto path = dir.path() / "device.lock";

@@ -1,6 +1,7 @@
 #pragma once
 // What a platform's HTTPS transfer provides to the sign-in client. One file per platform
-// implements it (requests/linux/, requests/windows/); CMake picks the file.
+// implements it (requests/linux/, requests/windows/); CMake picks the file. That file also
+// defines `struct Transfer` and `TransferRelease::operator()`.
 #include <chrono>
 #include <string>
 #include <vector>

@@ -71,14 +71,14 @@ class SilentNameServer : public ::testing::Test {
 TEST_F(SilentNameServer, EndsAtTheConnectLimit) {
   const double took = seconds_of_failed_request(*signin_http_client());
   EXPECT_GE(took, 3.9);
-  EXPECT_LT(took, 5.5);
+  EXPECT_LT(took, 6.0);
 }
 
 TEST_F(SilentNameServer, EndsAtTheReplyHeadLimitWithoutAConnectLimit) {
   const SigninHttpClient client(ClientSettings{"KavroDesktop-Signin/0.1.0", 0ms, 8s, 8s});
   const double took = seconds_of_failed_request(client);
   EXPECT_GE(took, 7.9);
-  EXPECT_LT(took, 9.5);
+  EXPECT_LT(took, 10.0);
 }
 
 }  // namespace

@@ -58,24 +58,24 @@ TEST(WinHttpClient, SortsStatusesAsOnEveryPlatform) {
   }
 }
 
-TEST(WinHttpClient, AReplyHeadLaterThanEightSecondsIsOffline) {
-  const auto started = Clock::now();
-  auto ticket = ticket_for("slow-head");
-  const auto waited = Clock::now() - started;
-  ASSERT_FALSE(ticket);
-  EXPECT_EQ(ticket.error(), ServerFailure::Offline);
-  EXPECT_GE(waited, 7900ms);
-  EXPECT_LT(waited, 9500ms);
-}
-
-TEST(WinHttpClient, ABodyTrickledPastItsEightSecondsIsMalformed) {
-  const auto started = Clock::now();
-  auto ticket = ticket_for("trickle-body");
-  const auto waited = Clock::now() - started;
-  ASSERT_FALSE(ticket);
-  EXPECT_EQ(ticket.error(), ServerFailure::Malformed);
-  EXPECT_GE(waited, 7900ms);
-  EXPECT_LT(waited, 10s);
+// A late reply head and a body trickled past its own eight seconds: each ends at its
+// deadline, measured here, whatever the server does after it.
+TEST(WinHttpClient, EachPhaseEndsAtItsEightSecondDeadline) {
+  struct Case {
+    const char* token;
+    ServerFailure failure;
+  };
+  const Case cases[] = {{"slow-head", ServerFailure::Offline},
+                        {"trickle-body", ServerFailure::Malformed}};
+  for (const auto& c : cases) {
+    const auto started = Clock::now();
+    auto ticket = ticket_for(c.token);
+    const auto waited = Clock::now() - started;
+    ASSERT_FALSE(ticket) << c.token;
+    EXPECT_EQ(ticket.error(), c.failure) << c.token;
+    EXPECT_GE(waited, 7900ms) << c.token;
+    EXPECT_LT(waited, 9500ms) << c.token;
+  }
 }
 
 TEST(WinHttpClient, ABodyOverOneMebibyteIsMalformed) {

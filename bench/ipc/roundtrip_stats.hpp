@@ -33,7 +33,7 @@ inline void print_row(const char* name, const RoundTrips& r) {
   double total = 0;
   for (double ms : r.sequential_ms) total += ms;
   const double per_s = total > 0 ? 1000.0 * static_cast<double>(r.sequential_ms.size()) / total : 0;
-  std::printf("%-30s median %7.3f ms  p99 %7.3f ms  sequential %6.0f calls/s  "
+  std::printf("%-24s median %7.3f ms  p99 %7.3f ms  sequential %6.0f calls/s  "
               "64 in flight %6.0f calls/s  main-thread CPU %6.1f us/call\n",
               name, percentile(r.sequential_ms, 0.5), percentile(r.sequential_ms, 0.99), per_s,
               r.in_flight_calls_per_s, r.main_thread_cpu_us_per_call);

@@ -15,12 +15,16 @@ function chunkText(bytes) {
   return texts[bytes] = btoa(binary);
 }
 async function measure(bytes) {
-  const text = chunkText(bytes);
-  await begin(TOTAL);
-  const pieces = TOTAL / bytes;
-  const start = performance.now();
-  for (let i = 0; i < pieces; ++i) await send(text);
-  finish({bytes, ms: performance.now() - start});
+  try {
+    const text = chunkText(bytes);
+    await begin(TOTAL);
+    const pieces = TOTAL / bytes;
+    const start = performance.now();
+    for (let i = 0; i < pieces; ++i) await send(text);
+    finish({bytes, ms: performance.now() - start});
+  } catch (e) {
+    finish({bytes, ms: -1, error: String(e)});
+  }
 }
 )";
 }

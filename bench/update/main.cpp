@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -58,6 +59,8 @@ struct Plan {
   }
   void finished(double ms) {
     const Step& step = steps[next];
+    std::fprintf(stderr, "run %d, %d KiB, %s: %.0f ms\n", step.run + 1, step.chunk_bytes >> 10,
+                 step.raw ? "bare" : "shell", ms);
     std::size_t size = 0;
     while (kChunkBytes[size] != step.chunk_bytes) ++size;
     rate[step.run][size][step.raw ? 0 : 1] = kTotalMiB / (ms / 1000.0);
@@ -100,20 +103,20 @@ int main(int argc, char** argv) {
   config.check_permission = [shell_check](std::string_view command, const fw::Caller& caller) {
     return command.starts_with("bench_") ? fw::Verdict::Allowed : shell_check(command, caller);
   };
+  // The page is one of the application's own, which the capability grants every command.
   const std::string html = "<!DOCTYPE html><script>" + bench::chunk_driver_script() + bench::kPage + "</script>";
+  config.local_assets.push_back(
+      {"/bench.html", {reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}});
   auto app = fw::ApplicationBuilder()
                  .setup([&](fw::Application& application) -> kavro::expected<void, std::string> {
                    plan.app = &application;
                    application.manage(std::make_shared<shell::DownloadSlot>());
                    fw::WindowOptions options;
                    options.label = "main";
-                   options.address = fw::LocalPage{"index.html"};
+                   options.address = fw::LocalPage{"bench.html"};
                    options.title = "bench";
                    auto window = application.create_window(std::move(options));
                    if (!window) return kavro::unexpected(window.error().text);
-                   if (auto loaded = window->load_html(html, "https://panel.kavro.ir/bench"); !loaded) {
-                     return kavro::unexpected(loaded.error().text);
-                   }
                    bench::open_raw_side(
                        [&plan](WebKitWebView* view) {
                          plan.raw_view = view;
@@ -132,6 +135,9 @@ int main(int argc, char** argv) {
                    }
                    if (call.name() == "bench_finish") {
                      const double ms = call.args().get<double>("ms").value_or(0);
+                     if (auto error = call.args().get<std::string>("error")) {
+                       std::fprintf(stderr, "the shell's side failed: %s\n", error->c_str());
+                     }
                      call.resolve(nullptr);
                      plan.finished(ms);
                      return true;

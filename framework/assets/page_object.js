@@ -15,6 +15,13 @@
   var post = channel.postMessage.bind(channel);
   var PromiseCtor = Promise;
   var parse = JSON.parse;
+  var stringify = JSON.stringify;
+  var isView = ArrayBuffer.isView;
+  var ArrayBufferCtor = ArrayBuffer;
+  // Calls with small JSON arguments cross as one string, which the UI process reads in one
+  // step; others (bytes, large texts) cross as an object read value by value.
+  var HEAD = KEY + '\n' + ORIGIN + '\n';
+  var MAX_TEXT = 65536;
   var reject = Promise.reject.bind(Promise);
   var listeners = new Map();
   var nextListenerId = 1;
@@ -38,10 +45,19 @@
     return unwrap(reply);
   }
 
+  function message(name, body) {
+    if (!isView(body) && !(body instanceof ArrayBufferCtor)) {
+      var text;
+      try { text = stringify([name, body]); } catch (e) { text = undefined; }
+      if (typeof text === 'string' && text.length <= MAX_TEXT) return HEAD + text;
+    }
+    return { cmd: name, args: body, key: KEY, origin: ORIGIN };
+  }
+
   function invoke(command, args) {
     var pending;
     try {
-      pending = post({ cmd: String(command), args: args === undefined ? {} : args, key: KEY, origin: ORIGIN });
+      pending = post(message(String(command), args === undefined ? {} : args));
     } catch (e) {
       return reject(String(e && e.message ? e.message : e));
     }

@@ -36,7 +36,7 @@ class ReplyChannel {
   const std::string& command() const { return command_; }
 
  private:
-  void send(Json envelope);
+  void send(std::string envelope);
 
   std::string command_;
   std::atomic<bool> answered_{false};

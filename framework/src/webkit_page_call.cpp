@@ -1,5 +1,6 @@
 #include "webkit_page_call.hpp"
 
+#include "call_text.hpp"
 #include "gobject_ptr.hpp"
 #include "jsc_json.hpp"
 
@@ -31,9 +32,10 @@ class WebKitReply final : public NativeReply {
   g_object_ptr<JSCContext> context_;
 };
 
-class WebKitPageCall final : public PageCall {
+// A call that crossed as an object: its arguments are read from the engine's value.
+class ObjectCall final : public PageCall {
  public:
-  WebKitPageCall(JSCValue* message, WebKitScriptMessageReply* reply)
+  ObjectCall(JSCValue* message, WebKitScriptMessageReply* reply)
       : message_(g_object_ptr<JSCValue>::retain(message)), reply_(webkit_script_message_reply_ref(reply)) {}
 
   std::optional<Args> read_args(std::string command) override {
@@ -51,18 +53,53 @@ class WebKitPageCall final : public PageCall {
   reply_ptr reply_;
 };
 
-}  // namespace
+// A call that crossed as one string: already parsed, the engine's value is not kept.
+class TextCall final : public PageCall {
+ public:
+  TextCall(JSCValue* message, WebKitScriptMessageReply* reply, Json args, bool too_deep)
+      : context_(g_object_ptr<JSCContext>::retain(jsc_value_get_context(message))),
+        reply_(webkit_script_message_reply_ref(reply)),
+        args_(std::move(args)),
+        too_deep_(too_deep) {}
 
-CallEnvelope read_envelope(JSCValue* message) {
-  CallEnvelope envelope;
-  envelope.key = string_property(message, "key").value_or(std::string());
-  envelope.origin = string_property(message, "origin").value_or(std::string());
-  envelope.command = string_property(message, "cmd");
-  return envelope;
+  std::optional<Args> read_args(std::string command) override {
+    if (too_deep_) return std::nullopt;
+    return Args(std::move(command), std::move(args_));
+  }
+
+  std::unique_ptr<NativeReply> take_reply() override {
+    return std::make_unique<WebKitReply>(std::move(reply_), std::move(context_));
+  }
+
+ private:
+  g_object_ptr<JSCContext> context_;
+  reply_ptr reply_;
+  Json args_;
+  bool too_deep_;
+};
+
+std::string take_string(JSCValue* value) {
+  g_string_ptr text(jsc_value_to_string(value));
+  return text ? std::string(text.get()) : std::string();
 }
 
-std::unique_ptr<PageCall> webkit_page_call(JSCValue* message, WebKitScriptMessageReply* reply) {
-  return std::make_unique<WebKitPageCall>(message, reply);
+}  // namespace
+
+ReceivedCall receive_call(JSCValue* message, WebKitScriptMessageReply* reply) {
+  ReceivedCall received;
+  if (jsc_value_is_string(message)) {
+    if (auto text = parse_call_text(take_string(message))) {
+      received.envelope = CallEnvelope{std::move(text->key), std::move(text->origin), std::move(text->command)};
+      received.call = std::make_unique<TextCall>(message, reply, std::move(text->args), text->too_deep);
+      return received;
+    }
+  } else {
+    received.envelope.key = string_property(message, "key").value_or(std::string());
+    received.envelope.origin = string_property(message, "origin").value_or(std::string());
+    received.envelope.command = string_property(message, "cmd");
+  }
+  received.call = std::make_unique<ObjectCall>(message, reply);
+  return received;
 }
 
 }  // namespace kavro::fw::detail

@@ -8,10 +8,13 @@
 
 namespace kavro::fw::detail {
 
-// Reads what the page object put around a call.
-CallEnvelope read_envelope(JSCValue* message);
+struct ReceivedCall {
+  CallEnvelope envelope;
+  std::unique_ptr<PageCall> call;
+};
 
-// Takes references of its own on `message` and `reply`.
-std::unique_ptr<PageCall> webkit_page_call(JSCValue* message, WebKitScriptMessageReply* reply);
+// Reads what the page object put around a call, in as few engine calls as its form
+// allows. Takes references of its own on what it keeps of `message` and `reply`.
+ReceivedCall receive_call(JSCValue* message, WebKitScriptMessageReply* reply);
 
 }  // namespace kavro::fw::detail

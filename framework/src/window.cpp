@@ -1,7 +1,7 @@
 #include "kavro/fw/window.hpp"
 
-#include "main_thread.hpp"
 #include "gtk_shim.hpp"
+#include "main_thread.hpp"
 #include "window_core.hpp"
 #include "window_geometry.hpp"
 

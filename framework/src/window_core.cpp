@@ -67,11 +67,13 @@ kavro::expected<void, WindowError> WindowCore::build(const WindowHost& host) {
   signals_.push_back(connect_signal(window_.get(), "notify::is-active", on_active_changed, this));
   signals_.push_back(connect_signal(view_.get(), "web-process-terminated", on_web_process_terminated, this));
 
-  load(options_.address);
+  // Presented before the first load starts: starting the web view's processes for the
+  // load would otherwise hold the window back.
   if (options_.visible) {
     gtk_window_present(window_.get());
     if (options_.focused) gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
   }
+  load(options_.address);
   return {};
 }
 
@@ -204,7 +206,8 @@ gboolean WindowCore::on_script_message(WebKitUserContentManager*, JSCValue* mess
                                        WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<WindowCore*>(data);
   auto keep = self->shared_from_this();
-  self->bridge_.receive(read_envelope(message), webkit_page_call(message, reply));
+  auto received = receive_call(message, reply);
+  self->bridge_.receive(std::move(received.envelope), std::move(received.call));
   return TRUE;
 }
 

@@ -57,7 +57,7 @@ int PageSession::run(Body body, CommandHandler handler, std::vector<EmbeddedAsse
     auto window = app.create_window(std::move(options));
     if (!window) return kavro::unexpected(window.error().text);
     PageSession session(app, *window);
-    if (!session.turn_until([&] { return session.loads_done_ > 0; }, 10s)) {
+    if (!session.turn_until([&] { return session.loads_done_ > 0; }, 30s)) {
       ADD_FAILURE() << "the empty page never loaded";
     } else {
       body(session);

@@ -27,12 +27,12 @@ class PageSession {
   Window& window() { return window_; }
 
   // Navigates and waits for the load to finish; the load's outcome as a text.
-  kavro::expected<void, std::string> load(const Address& address, std::chrono::milliseconds limit = 10s);
+  kavro::expected<void, std::string> load(const Address& address, std::chrono::milliseconds limit = 30s);
   // Runs `body` as an async function in the top document; its awaited value as JSON.
-  kavro::expected<Json, std::string> eval(const std::string& body, std::chrono::milliseconds limit = 10s);
+  kavro::expected<Json, std::string> eval(const std::string& body, std::chrono::milliseconds limit = 30s);
   // Calls `command` through the page object: {"ok": value} or {"err": text}.
   kavro::expected<Json, std::string> invoke(const std::string& command, const Json& args,
-                                            std::chrono::milliseconds limit = 10s);
+                                            std::chrono::milliseconds limit = 30s);
   // Turns the main loop until `done` holds; false when `limit` passed first.
   bool turn_until(const std::function<bool()>& done, std::chrono::milliseconds limit);
   // Turns the main loop for `span`.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "kavro/platform/files.hpp"
 
 namespace kavro::platform {
 namespace {
@@ -53,8 +52,12 @@ kavro::expected<void, std::string> check_existing_folder(const std::filesystem::
 }  // namespace
 
 kavro::expected<void, std::string> ensure_private_folder(const std::filesystem::path& dir) {
+  // The parent is the temporary folder, which is open to everybody by design; only the
+  // folder itself must be private.
   if (auto parent = dir.parent_path(); !parent.empty() && parent != dir) {
-    if (auto made = create_private_directories(parent); !made) return made;
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    if (ec) return kavro::unexpected(ec.message());
   }
   if (::mkdir(dir.c_str(), 0700) == 0) return {};
   if (errno != EEXIST) return os_error();

@@ -1,8 +1,8 @@
 #include "window_commands.hpp"
 
 #include <array>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <thread>
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "kavro/test_support/process_tree.hpp"
+#include "kavro/test_support/process_table.hpp"
 #include "screen.hpp"
 #include "shell_run.hpp"
 

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
-#include "kavro/test_support/process_tree.hpp"
+#include "kavro/test_support/process_table.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "program_run.hpp"
 
@@ -126,14 +128,7 @@ void ShellRun::redirect(const std::string& path, const std::string& location) {
   pages_[path] = Route{{}, location, {}};
 }
 
-long ShellRun::resident_kib() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
+long ShellRun::resident_kib() const { return test_support::resident_kib(pid_); }
 
 void ShellRun::handle(const std::string& path, Handler handler) {
   std::lock_guard lock(mutex_);
@@ -201,8 +196,8 @@ std::optional<int> ShellRun::wait_exit(std::chrono::milliseconds limit) {
 
 // Instances that the program started of itself are its children; they go first.
 void kill_children_of(pid_t parent) {
-  for (const auto& [pid, process] : test_support::process_table()) {
-    if (process.parent == parent) ::kill(pid, SIGKILL);
+  for (const auto& process : test_support::process_table()) {
+    if (process.parent == parent) ::kill(process.pid, SIGKILL);
   }
 }
 

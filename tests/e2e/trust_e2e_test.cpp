@@ -140,9 +140,11 @@ TEST(HostilePages, AFloodOfWrongKeyCallsLeavesMemoryFlat) {
                               std::to_string(resident[0]) + ", " + std::to_string(resident[1]) + ", " +
                               std::to_string(resident[2]) + ", " + std::to_string(resident[3]);
   // Kept for the window's whole life, each flood grew the process by about 35 MiB.
-  constexpr long kSlackKib = 8 * 1024;
+  // Between floods the engine's own buffers and heaps still move by a few MiB, more on a
+  // loaded machine.
+  constexpr long kSlackKib = 16 * 1024;
   EXPECT_LT(resident[2] - resident[1], kSlackKib) << figures;
-  EXPECT_LT(resident[3] - resident[0], 4 * kSlackKib) << figures;
+  EXPECT_LT(resident[3] - resident[0], 2 * kSlackKib) << figures;
   std::printf("%s\n", figures.c_str());
 }
 

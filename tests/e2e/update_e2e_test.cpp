@@ -41,6 +41,9 @@ struct UpdateRun {
   ScratchFolder bin;
   ShellRun run;
 
+  // Open to every user with the sticky bit, as the system's temporary folder is.
+  UpdateRun() { fs::permissions(tmp.path(), static_cast<fs::perms>(01777)); }
+
   void start(const std::string& body) {
     run.page("/app/tamsel", test_page(std::string(kHelpers) + body));
     run.start({}, {{"TMPDIR", tmp.path().string()},
@@ -238,7 +241,7 @@ TEST(Update, AnAppImageIsMadeRunnableAndStartedItself) {
 TEST(Update, AStartThatFailsSaysWhyAndTheProgramStays) {
   UpdateRun u;
   // A folder mounted without execute rights, as /tmp often is.
-  ASSERT_EQ(::mount("tmpfs", u.tmp.path().c_str(), "tmpfs", MS_NOEXEC, "mode=0700"), 0);
+  ASSERT_EQ(::mount("tmpfs", u.tmp.path().c_str(), "tmpfs", MS_NOEXEC, "mode=1777"), 0);
   u.start(R"(
     const r = {};
     r.begin = await call('kavro_update_begin', {filename: 'Kavro.AppImage'});

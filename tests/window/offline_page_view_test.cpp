@@ -12,7 +12,7 @@
 
 #include "kavro/fw/application.hpp"
 #include "kavro/test_support/closed_port.hpp"
-#include "kavro/test_support/process_tree.hpp"
+#include "kavro/test_support/process_table.hpp"
 #include "kavro/test_support/test_pki.hpp"
 #include "offline_page_view.hpp"
 #include "window_app.hpp"

@@ -64,6 +64,18 @@ TEST_F(InstallerFiles, ANewFolderIsPrivateToTheUser) {
   EXPECT_TRUE(ensure_private_folder(dir)) << "a second call accepts its own folder";
 }
 
+// As the temporary folder is: open to every user, with the sticky bit.
+TEST_F(InstallerFiles, TheFolderMayLieInAFolderThatEveryUserMayWriteTo) {
+  const auto shared = at("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const auto dir = shared / "kavro-update";
+  auto made = ensure_private_folder(dir);
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(mode_of(dir), 0700u);
+  EXPECT_EQ(mode_of(shared), 01777u);
+}
+
 TEST_F(InstallerFiles, AnExistingFolderIsRefusedWhenOthersCouldPlantFilesInIt) {
   struct Case {
     unsigned mode;

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "stat_time.hpp"
-#include <utility>
 
 namespace kavro::platform {
 namespace {
@@ -47,20 +46,6 @@ kavro::expected<OwnedFile, CreateFileError> OwnedFile::create_exclusive(
                     to_file_time(st.st_mtim)};
   return OwnedFile(fd, created);
 }
-
-OwnedFile::OwnedFile(OwnedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), created_(other.created_) {}
-
-OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, -1);
-    created_ = other.created_;
-  }
-  return *this;
-}
-
-OwnedFile::~OwnedFile() { close(); }
 
 bool OwnedFile::touch() {
   if (handle_ < 0) return false;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <thread>
-#include <utility>
 
 #include "file_time.hpp"
 #include "handle.hpp"
@@ -59,20 +58,6 @@ kavro::expected<OwnedFile, CreateFileError> OwnedFile::create_exclusive(
   write_ignoring_failure(file.get(), content);
   return OwnedFile(reinterpret_cast<std::intptr_t>(file.release()), win::to_file_stamp(info));
 }
-
-OwnedFile::OwnedFile(OwnedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), created_(other.created_) {}
-
-OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, -1);
-    created_ = other.created_;
-  }
-  return *this;
-}
-
-OwnedFile::~OwnedFile() { close(); }
 
 bool OwnedFile::touch() {
   if (handle_ == -1) return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <windows.h>
 #include <wincred.h>
 
@@ -11,16 +13,21 @@ namespace kavro::signin {
 namespace {
 
 // The shared record in Credential Manager through the sign-in library, under a service
-// name of the test's own so that the maker's entry is never touched.
+// name of each test's own: the maker's entry is never touched, and tests run side by side
+// in one wine prefix do not share an entry.
 class RecordInCredentialManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    ctx_.service = "ir.kavro.desktop.signin.test-record";
+    ctx_.service = std::string("ir.kavro.desktop.signin.test-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    target_ = L"shared.";
+    target_.append(ctx_.service.begin(), ctx_.service.end());
     ASSERT_TRUE(delete_shared_record(ctx_));
   }
   void TearDown() override { (void)delete_shared_record(ctx_); }
 
   SigninContext ctx_ = new_signin_context(".");
+  std::wstring target_;
 };
 
 TEST_F(RecordInCredentialManager, RoundTripSizeLimitAndAbsentEntry) {
@@ -33,7 +40,7 @@ TEST_F(RecordInCredentialManager, RoundTripSizeLimitAndAbsentEntry) {
 
   // The entry is the generic credential "<user>.<service>" with the user name "shared".
   CREDENTIALW* raw = nullptr;
-  ASSERT_TRUE(CredReadW(L"shared.ir.kavro.desktop.signin.test-record", CRED_TYPE_GENERIC, 0, &raw));
+  ASSERT_TRUE(CredReadW(target_.c_str(), CRED_TYPE_GENERIC, 0, &raw));
   EXPECT_EQ(std::wstring(raw->UserName), L"shared");
   EXPECT_EQ(raw->CredentialBlobSize, shared_record_json(*record).size() * 2);
   CredFree(raw);
@@ -59,7 +66,7 @@ TEST_F(RecordInCredentialManager, AnOddLengthSecretIsAStoreFailureNotAnAbsentRec
   const char odd[] = {'{', 0, '}'};
   CREDENTIALW credential{};
   credential.Type = CRED_TYPE_GENERIC;
-  credential.TargetName = const_cast<wchar_t*>(L"shared.ir.kavro.desktop.signin.test-record");
+  credential.TargetName = target_.data();
   credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
   credential.CredentialBlobSize = 3;
   credential.CredentialBlob = reinterpret_cast<LPBYTE>(const_cast<char*>(odd));

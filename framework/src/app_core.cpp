@@ -39,7 +39,7 @@ kavro::expected<void, std::string> AppCore::init() {
   menus_ = std::make_unique<MenuFacility>(
       gtk_app_.get(),
       [this](const MenuNode& item) {
-        emit(&item.owner(), "menu.activated", Json{{"id", item.id()}, {"rid", item.resource_id}});
+        emit(&item.owner(), "menu.activated", payload_text(Json{{"id", item.id()}, {"rid", item.resource_id}}));
       },
       [this](PredefinedAction action) {
         // Later, out of the menu's own activation: closing a window releases its menus.

@@ -149,12 +149,12 @@ void expect_replies(const std::vector<PageCall>& calls, const Json& replies) {
       EXPECT_TRUE(reply.value("ok", false) && reply["value"].is_number_unsigned() && reply["value"] > 0)
           << row << "\n  got " << reply.dump().substr(0, 300);
     } else if (want.contains("prefix")) {
-      std::string prefix = substitute(want["prefix"], saved);
+      std::string prefix = substitute(want["prefix"].get<std::string>(), saved);
       EXPECT_TRUE(!reply.value("ok", true) && reply["error"].is_string() &&
                   reply["error"].get<std::string>().starts_with(prefix))
           << row << "\n  want an error starting " << prefix << "\n  got " << reply.dump().substr(0, 300);
     } else if (!want.value("ok", true) && want["error"].is_string()) {
-      EXPECT_EQ(reply, err(substitute(want["error"], saved))) << row;
+      EXPECT_EQ(reply, err(substitute(want["error"].get<std::string>(), saved))) << row;
     } else {
       Json wanted = substitute_values(want, saved);
       EXPECT_TRUE(reply == wanted) << row << "\n  want " << wanted.dump().substr(0, 300) << "\n  got "

@@ -15,7 +15,7 @@ std::vector<std::string> default_set_commands() {
     for (const auto& member : manifest["default"]["permissions"]) {
       for (const auto& permission : manifest["permissions"]) {
         if (permission["identifier"] != member) continue;
-        for (const auto& command : permission["allow"]) commands.push_back(command);
+        for (const auto& command : permission["allow"]) commands.push_back(command.get<std::string>());
       }
     }
   }

@@ -119,9 +119,7 @@ bool press_keys(const std::vector<std::string>& keys) {
   return testing::run_xdotool(arguments);
 }
 
-// Disabled: since the page bridge's restructure the keys no longer reach the pop-up here,
-// and the window then closes with the pop-up open, which crashes inside the toolkit.
-TEST(MenuOps, DISABLED_AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
+TEST(MenuOps, AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
   Json report = testing::run_page("menu_popup.html", [](CommandCall& call) {
     if (call.name() != "press") return false;
     auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();

@@ -168,7 +168,7 @@ Landings land(const std::string& setup) {
   run.start();
   Landings seen;
   if (auto report = run.next_report()) {
-    seen.stayed = (*report)["stayed"];
+    seen.stayed = (*report)["stayed"].get<std::string>();
     seen.count = count_of((*report)["record"]);
   }
   for (const auto& request : run.requests()) {

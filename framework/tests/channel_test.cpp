@@ -60,5 +60,23 @@ TEST(Channel, LargeRepliesAndRejectionsArriveWholeInPieces) {
   std::filesystem::remove(path);
 }
 
+TEST(Channel, ALargeReplyIsReadInPiecesWhileASmallerOneOvertakesIt) {
+  const std::string text = repeated("a\u00e9\U0001F600", 400000);
+  Json report = testing::run_page("channel_order.html", [&](CommandCall& call) {
+    if (call.name() == "large") {
+      call.resolve(text);
+    } else if (call.name() == "small") {
+      call.resolve("small");
+    } else {
+      return false;
+    }
+    return true;
+  });
+  ASSERT_FALSE(report.contains("error")) << report.dump();
+  // Four UTF-16 units a repetition.
+  EXPECT_EQ(report["length"], 4 * 400000);
+  EXPECT_EQ(report["order"], Json::array({"small", "large"}));
+}
+
 }  // namespace
 }  // namespace kavro::fw

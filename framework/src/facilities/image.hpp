@@ -27,7 +27,13 @@ class Image : public Resource {
   std::vector<std::uint8_t> rgba_;
 };
 
-// Fails unless both sides are at least 1 and `rgba` holds exactly width × height × 4 bytes.
+// Enough for any icon or photograph a page shows; a larger one, whose pixels a page
+// would read back as hundreds of megabytes of text, is refused.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 24;
+
+// Fails unless both sides are at least 1 and there are at most kMaxImagePixels pixels.
+kavro::expected<void, std::string> image_size_check(std::uint64_t width, std::uint64_t height);
+// Fails unless the size passes the check and `rgba` holds exactly width × height × 4 bytes.
 kavro::expected<std::shared_ptr<Image>, std::string> image_from_rgba(std::vector<std::uint8_t> rgba,
                                                                      std::uint64_t width,
                                                                      std::uint64_t height);

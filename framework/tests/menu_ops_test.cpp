@@ -1,5 +1,5 @@
-// Menus through a real page: building, changing and showing them, refusals, and an item
-// activated by real key presses reaching the page as an event.
+// Menus through a real page: building, changing and showing them, refusals, and items
+// chosen by real key presses, in a pop-up and by accelerator, reaching the page as events.
 #include <thread>
 
 #include "call_table.hpp"
@@ -119,7 +119,7 @@ bool press_keys(const std::vector<std::string>& keys) {
   return testing::run_xdotool(arguments);
 }
 
-TEST(MenuOps, AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
+TEST(MenuOps, ItemsChosenInAPopupAndByAcceleratorReachThePageAsEvents) {
   Json report = testing::run_page("menu_popup.html", [](CommandCall& call) {
     if (call.name() != "press") return false;
     auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
@@ -134,6 +134,10 @@ TEST(MenuOps, AnItemChosenWithTheKeyboardInAPopupReachesThePageAsAnEvent) {
   ASSERT_EQ(report["events"].size(), 1U) << report.dump();
   EXPECT_EQ(report["events"][0]["id"], "second");
   EXPECT_EQ(report["events"][0]["rid"], report["second"]);
+  EXPECT_EQ(report["accelerated"], true);
+  ASSERT_EQ(report["accelerator_events"].size(), 1U) << report.dump();
+  EXPECT_EQ(report["accelerator_events"][0]["id"], "third");
+  EXPECT_EQ(report["accelerator_events"][0]["rid"], report["third"]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "call_table.hpp"
+#include "test_pages.hpp"
 
 namespace kavro::fw {
 namespace {
@@ -119,14 +120,49 @@ bool press_keys(const std::vector<std::string>& keys) {
   return testing::run_xdotool(arguments);
 }
 
+WindowOptions page_window(const char* page, const char* title, bool visible = true) {
+  WindowOptions options;
+  options.label = visible ? "main" : "keeper";
+  options.address = LocalPage{page};
+  options.title = title;
+  options.visible = visible;
+  return options;
+}
+
+// The keyboard goes on working after a window closed with its pop-up open: the pop-up's
+// grab of the keyboard went with it.
 TEST(MenuOps, ItemsChosenInAPopupAndByAcceleratorReachThePageAsEvents) {
-  Json report = testing::run_page("menu_popup.html", [](CommandCall& call) {
-    if (call.name() != "press") return false;
-    auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
-    auto owned = std::make_shared<CommandCall>(std::move(call));
-    owned->app().tasks().spawn([owned, keys] { owned->resolve(press_keys(keys)); });
-    return true;
-  });
+  Json report;
+  int code = testing::run_app(
+      [](Application& app) -> kavro::expected<void, std::string> {
+        // Keeps the application running between the two windows.
+        for (auto options : {page_window("storage.html", "Keeper", false), page_window("menu_leaver.html", "Leaver")}) {
+          if (auto made = app.create_window(std::move(options)); !made) return kavro::unexpected(made.error().text);
+        }
+        return {};
+      },
+      [&report](CommandCall&& call) -> bool {
+        Application& app = call.app();
+        if (call.name() == "leave") {
+          call.resolve(nullptr);
+          app.post([&app] {
+            if (auto leaver = app.window("main")) (void)leaver->close();
+            app.post([&app] { (void)app.create_window(page_window("menu_popup.html", "Keys")); });
+          });
+        } else if (call.name() == "press") {
+          auto keys = call.args().get<Json>("keys").value_or(Json::array()).get<std::vector<std::string>>();
+          auto owned = std::make_shared<CommandCall>(std::move(call));
+          app.tasks().spawn([owned, keys] { owned->resolve(press_keys(keys)); });
+        } else if (call.name() == "report") {
+          report = *call.args().raw();
+          call.resolve(nullptr);
+          app.request_exit(0);
+        } else {
+          return false;
+        }
+        return true;
+      });
+  EXPECT_EQ(code, 0) << "the page did not report before the watchdog";
   ASSERT_TRUE(report.is_object());
   ASSERT_FALSE(report.contains("error")) << report.dump();
   EXPECT_EQ(report["pressed"], true);

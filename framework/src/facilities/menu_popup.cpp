@@ -36,7 +36,11 @@ void on_closed(GtkPopover* popover, gpointer) {
       g_object_ref(popover), nullptr);
 }
 
-// A pop-up still open when its window goes must leave the widget tree with it.
+// A pop-up still open when its window goes is closed first: its keyboard grab would
+// otherwise outlive it, and no window would get a key press again.
+void on_anchor_unrealized(GtkWidget*, gpointer popover) { gtk_popover_popdown(GTK_POPOVER(popover)); }
+
+// And leaves the widget tree with the window.
 void on_anchor_destroyed(GtkWidget*, gpointer popover) {
   if (gtk_widget_get_parent(GTK_WIDGET(popover))) gtk_widget_unparent(GTK_WIDGET(popover));
 }
@@ -58,6 +62,7 @@ void popup_menu(GtkWidget* anchor, GMenuModel* model, std::optional<MenuPoint> a
   gtk_popover_set_pointing_to(GTK_POPOVER(popover), &rect);
   gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
   g_signal_connect(popover, "closed", G_CALLBACK(on_closed), nullptr);
+  g_signal_connect_object(anchor, "unrealize", G_CALLBACK(on_anchor_unrealized), popover, G_CONNECT_DEFAULT);
   g_signal_connect_object(anchor, "destroy", G_CALLBACK(on_anchor_destroyed), popover, G_CONNECT_DEFAULT);
   gtk_popover_popup(GTK_POPOVER(popover));
 }

@@ -1,6 +1,5 @@
 #include "signin_modes.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -40,10 +39,6 @@ int sign_out(const signin::SigninContext& ctx) {
 }  // namespace
 
 int run_signin_mode(LaunchMode mode) {
-#ifdef SIGPIPE
-  // A reader that quit early must not end the process before its exit code is set.
-  (void)std::signal(SIGPIPE, SIG_IGN);
-#endif
   // Both modes run whatever the switch says, and never start the window layer.
   const signin::SigninContext ctx = signin::new_signin_context(signin::signin_dir());
   return mode == LaunchMode::SigninState ? print_state(ctx) : sign_out(ctx);

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,36 +43,19 @@ SpawnLists::SpawnLists(const std::vector<std::string>& args,
 
 ProgramOutcome run_program(const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env,
-                           const std::filesystem::path& scratch, std::chrono::milliseconds limit,
-                           StandardOut out) {
+                           const std::filesystem::path& scratch, std::chrono::milliseconds limit) {
   const auto out_path = scratch / "program.out";
   const auto err_path = scratch / "program.err";
   SpawnLists lists(args, env);
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC;
-  int pipe_ends[2] = {-1, -1};
-  if (out == StandardOut::ToClosedPipe) {
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return {};
-    ::close(pipe_ends[0]);
-    ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    ::posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  } else {
-    ::posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), kFlags, 0600);
-  }
+  ::posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), kFlags, 0600);
   ::posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), kFlags, 0600);
   pid_t pid = -1;
   const int spawned =
-      ::posix_spawn(&pid, KAVRO_SHELL_PROGRAM, &actions, &attributes, lists.argv(), lists.envp());
+      ::posix_spawn(&pid, KAVRO_SHELL_PROGRAM, &actions, nullptr, lists.argv(), lists.envp());
   ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
-  if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
   ProgramOutcome outcome;
   if (spawned != 0) return outcome;
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -87,7 +69,7 @@ ProgramOutcome run_program(const std::vector<std::string>& args,
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (out == StandardOut::ToFile) outcome.out = read_all(out_path);
+  outcome.out = read_all(out_path);
   outcome.err = read_all(err_path);
   return outcome;
 }

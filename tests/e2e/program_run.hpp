@@ -33,18 +33,10 @@ struct ProgramOutcome {
   std::string err;
 };
 
-enum class StandardOut {
-  ToFile,
-  // A pipe nobody reads any more, with the default action for SIGPIPE: a reader that
-  // quit early, as `| head -c0` does.
-  ToClosedPipe,
-};
-
 // Runs the program with `args` to its end, its output in files under `scratch`.
 ProgramOutcome run_program(const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env,
                            const std::filesystem::path& scratch,
-                           std::chrono::milliseconds limit = std::chrono::seconds(60),
-                           StandardOut out = StandardOut::ToFile);
+                           std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 }  // namespace kavro::e2e

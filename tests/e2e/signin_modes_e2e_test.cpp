@@ -175,21 +175,6 @@ TEST_F(SigninModes, SignOutTakesOverALockLeftBehind) {
   EXPECT_FALSE(std::filesystem::exists(lock_file));
 }
 
-// A reader that went away before the line was written changes neither the exit code nor
-// what the mode did.
-TEST_F(SigninModes, BothModesFinishTheirWorkWhenNobodyReadsTheirLine) {
-  serve_panel();
-  store_record();
-  auto to_closed_pipe = [this](const std::string& flag) {
-    return run_program({flag}, {{"KAVRO_SIGNIN_DIR", dir_.string()}}, root_, std::chrono::seconds(60),
-                       StandardOut::ToClosedPipe);
-  };
-  expect_outcome(to_closed_pipe("--kavro-signin-state"), {0, "", ""});
-  expect_outcome(to_closed_pipe("--kavro-signout"), {0, "", ""});
-  EXPECT_FALSE(record_stored());
-  EXPECT_EQ(logouts().size(), 1u);
-}
-
 // Without any Secret Service: the state reads as signed out, the sign-out fails.
 TEST_F(SigninModes, WithoutASecretServiceTheStateIsSignedOutAndTheSignOutFails) {
   expect_outcome(run({"--kavro-signin-state"}), kSignedOut);

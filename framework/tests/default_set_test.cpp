@@ -42,5 +42,44 @@ TEST(DefaultSet, EveryGrantedFrameworkCommandButTheTraysHasItsFacility) {
   }
 }
 
+// Every granted command with every argument it may read of the wrong type or out of range,
+// and with arguments that are no object at all: each answers with a value or an error
+// text, and the program goes on answering.
+TEST(DefaultSet, ArgumentsOfEveryWrongKindAreAnsweredAndCrashNothing) {
+  const char* keys[] = {"accelerator", "bytes", "checked", "directory", "enabled", "event", "ext",
+                        "handler", "height", "icon", "id", "item", "items", "kind", "label", "path",
+                        "paths", "payload", "position", "rgba", "rid", "target", "text", "theme",
+                        "width", "x", "y"};
+  const std::vector<Json> values = {"x", -1, 1e300, 18446744073709551615.0, Json::object(),
+                                    Json::array({Json::object(), -1}), nullptr, true,
+                                    std::string(100000, '\x7f')};
+  std::vector<Json> argument_sets = {Json::array({1, 2}), "text", 5};
+  for (const auto& value : values) {
+    Json args = Json::object();
+    for (const char* key : keys) args[key] = value;
+    argument_sets.push_back(std::move(args));
+  }
+  std::vector<testing::PageCall> calls;
+  for (const auto& command : default_set_commands()) {
+    for (const auto& args : argument_sets) calls.push_back({command, args, Json()});
+  }
+  calls.push_back({"still_here", Json::object(), Json()});
+  Json replies = testing::run_page_calls(calls, [](CommandCall& call) {
+    if (call.name() != "still_here") return false;
+    call.resolve("yes");
+    return true;
+  });
+  ASSERT_EQ(replies.size(), calls.size());
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    const Json& reply = replies[i];
+    const bool answered = reply.value("ok", false) ? reply.contains("value")
+                                                   : reply.contains("error") && reply["error"].is_string() &&
+                                                         !reply["error"].get<std::string>().empty();
+    EXPECT_TRUE(answered) << calls[i].cmd << " " << calls[i].args.dump().substr(0, 200) << ": "
+                          << reply.dump().substr(0, 300);
+  }
+  EXPECT_EQ(replies.back(), testing::ok("yes"));
+}
+
 }  // namespace
 }  // namespace kavro::fw

@@ -1,8 +1,12 @@
 #include "kavro/platform/files.hpp"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include "file_time.hpp"
@@ -46,13 +50,39 @@ bool retry_transient(Step step) {
   }
 }
 
-}  // namespace
+// The user this process runs as.
+std::vector<BYTE> process_user_sid() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+  win::Handle token(raw);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
+  PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+  const BYTE* first = static_cast<const BYTE*>(sid);
+  return {first, first + GetLengthSid(sid)};
+}
 
-kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
-  if (dir.empty() || names_directory(dir)) return {};
+bool is_well_known(PSID sid, WELL_KNOWN_SID_TYPE type) { return IsWellKnownSid(sid, type) != FALSE; }
+
+// Besides the user: the system and the administrators, who can take any folder anyway,
+// and "creator owner", which stands for whoever makes a file inside.
+bool is_trusted(PSID sid, const std::vector<BYTE>& user) {
+  return EqualSid(sid, const_cast<BYTE*>(user.data())) || is_well_known(sid, WinLocalSystemSid) ||
+         is_well_known(sid, WinBuiltinAdministratorsSid) || is_well_known(sid, WinCreatorOwnerSid);
+}
+
+// Rights that let their holder plant, remove or rename files in a folder, or give
+// themselves those rights.
+constexpr ACCESS_MASK kChangeRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD |
+                                      WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+kavro::expected<void, std::string> make_directories(const std::filesystem::path& dir) {
+  if (names_directory(dir)) return {};
   auto parent = dir.parent_path();
   if (!parent.empty() && parent != dir) {
-    auto made = create_private_directories(parent);
+    auto made = make_directories(parent);
     if (!made) return made;
   }
   // A new folder inherits the parent's access list; under the user's own temporary or
@@ -61,6 +91,49 @@ kavro::expected<void, std::string> create_private_directories(const std::filesys
   const DWORD err = GetLastError();
   if (err == ERROR_ALREADY_EXISTS && names_directory(dir)) return {};
   return kavro::unexpected(win::error_text(err));
+}
+
+kavro::expected<void, std::string> check_own_directory(const std::filesystem::path& dir) {
+  const DWORD attributes = GetFileAttributesW(dir.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return kavro::unexpected(win::error_text(GetLastError()));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return kavro::unexpected(std::string("not a folder of its own"));
+  }
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD read = GetNamedSecurityInfoW(dir.c_str(), SE_FILE_OBJECT,
+                                           OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                           &owner, nullptr, &dacl, nullptr, &descriptor);
+  if (read != ERROR_SUCCESS) return kavro::unexpected(win::error_text(read));
+  std::unique_ptr<void, decltype(&LocalFree)> held(descriptor, &LocalFree);
+  const std::vector<BYTE> user = process_user_sid();
+  if (user.empty()) return kavro::unexpected(win::error_text(GetLastError()));
+  if (!owner || !is_trusted(owner, user) || is_well_known(owner, WinCreatorOwnerSid)) {
+    return kavro::unexpected(std::string("the folder belongs to another user"));
+  }
+  // No access list at all lets everybody do anything.
+  if (!dacl) return kavro::unexpected(std::string("other users may write to the folder"));
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    ACE_HEADER* header = nullptr;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) continue;
+    // An entry only for what is made inside does not open the folder itself.
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
+    auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+    if ((allowed->Mask & kChangeRights) != 0 && !is_trusted(&allowed->SidStart, user)) {
+      return kavro::unexpected(std::string("other users may write to the folder"));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
+  if (dir.empty()) return {};
+  auto made = make_directories(dir);
+  if (!made) return made;
+  return check_own_directory(dir);
 }
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {

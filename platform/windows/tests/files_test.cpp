@@ -167,6 +167,32 @@ TEST(CreatePrivateDirectories, MakesEveryParentAndRefusesAFileInTheWay) {
   EXPECT_FALSE(blocked.error().empty());
 }
 
+// The folder itself must be the user's own, found or made; below it new folders may go.
+TEST(CreatePrivateDirectories, RefusesAFolderOfAnotherUserOneOpenToOthersAndALink) {
+  const std::filesystem::path fixtures(KAVRO_FOLDER_FIXTURES);
+  struct Case {
+    const char* folder;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"mine", nullptr},
+      {"mine\\new", nullptr},
+      {"open\\new", nullptr},
+      {"others", "the folder belongs to another user"},
+      {"open", "other users may write to the folder"},
+      {"link", "not a folder of its own"},
+  };
+  for (const auto& c : cases) {
+    auto made = create_private_directories(fixtures / c.folder);
+    if (!c.error) {
+      EXPECT_TRUE(made) << c.folder << ": " << made.error();
+    } else {
+      ASSERT_FALSE(made) << c.folder;
+      EXPECT_EQ(made.error(), c.error) << c.folder;
+    }
+  }
+}
+
 TEST(DirectoryGuard, ExcludesAnotherHolderUntilReleased) {
   ScratchDir dir;
   {

@@ -21,6 +21,23 @@ std::string repeated(std::string_view unit, std::size_t times) {
   return text;
 }
 
+// The test's commands: "large" and "large_error" answer with the texts given, "small" with
+// "small".
+testing::ExtraCommands large_and_small(std::string text, std::string error_text = {}) {
+  return [text = std::move(text), error_text = std::move(error_text)](CommandCall& call) {
+    if (call.name() == "large") {
+      call.resolve(text);
+    } else if (call.name() == "large_error") {
+      call.reject(error_text);
+    } else if (call.name() == "small") {
+      call.resolve("small");
+    } else {
+      return false;
+    }
+    return true;
+  };
+}
+
 TEST(Channel, LargeRepliesAndRejectionsArriveWholeInPieces) {
   // Two- and four-byte characters, so some pieces must end before a character begins.
   const std::string text = repeated("a\u00e9\U0001F600", 400000);
@@ -44,34 +61,14 @@ TEST(Channel, LargeRepliesAndRejectionsArriveWholeInPieces) {
       {"channel.fetch", {{"id", "x"}}, err("invalid args `id` for command `channel.fetch`: expected a non-negative integer")},
       {"small", Json::object(), ok("small")},
   };
-  Json replies = testing::run_page_calls(calls, [&](CommandCall& call) {
-    if (call.name() == "large") {
-      call.resolve(text);
-    } else if (call.name() == "large_error") {
-      call.reject(error_text);
-    } else if (call.name() == "small") {
-      call.resolve("small");
-    } else {
-      return false;
-    }
-    return true;
-  });
+  Json replies = testing::run_page_calls(calls, large_and_small(text, error_text));
   testing::expect_replies(calls, replies);
   std::filesystem::remove(path);
 }
 
 TEST(Channel, ALargeReplyIsReadInPiecesWhileASmallerOneOvertakesIt) {
   const std::string text = repeated("a\u00e9\U0001F600", 400000);
-  Json report = testing::run_page("channel_order.html", [&](CommandCall& call) {
-    if (call.name() == "large") {
-      call.resolve(text);
-    } else if (call.name() == "small") {
-      call.resolve("small");
-    } else {
-      return false;
-    }
-    return true;
-  });
+  Json report = testing::run_page("channel_order.html", large_and_small(text));
   ASSERT_FALSE(report.contains("error")) << report.dump();
   // Four UTF-16 units a repetition.
   EXPECT_EQ(report["length"], 4 * 400000);

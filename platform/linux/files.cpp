@@ -1,5 +1,7 @@
 #include "kavro/platform/files.hpp"
 
+#include "private_directories.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,10 @@ std::string temporary_name_for(const std::filesystem::path& path) {
          std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
+}  // namespace
+
+namespace detail {
+
 kavro::expected<void, std::string> make_directories(const std::filesystem::path& dir) {
   if (dir.empty() || names_directory(dir)) return {};
   auto parent = dir.parent_path();
@@ -56,24 +62,17 @@ kavro::expected<void, std::string> make_directories(const std::filesystem::path&
 kavro::expected<void, std::string> check_own_directory(const std::filesystem::path& dir) {
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0) return kavro::unexpected(errno_text(errno));
-  if (!S_ISDIR(st.st_mode)) return kavro::unexpected(std::string("not a folder of its own"));
+  if (!S_ISDIR(st.st_mode)) return kavro::unexpected(std::string(kNotOwnFolder));
   if (st.st_uid != ::geteuid()) {
-    return kavro::unexpected(std::string("the folder belongs to another user"));
+    return kavro::unexpected(std::string(kOtherUsersFolder));
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return kavro::unexpected(std::string("other users may write to the folder"));
+    return kavro::unexpected(std::string(kFolderOpenToOthers));
   }
   return {};
 }
 
-}  // namespace
-
-kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
-  if (dir.empty()) return {};
-  auto made = make_directories(dir);
-  if (!made) return made;
-  return check_own_directory(dir);
-}
+}  // namespace detail
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
   struct stat st {};

@@ -1,5 +1,7 @@
 #include "kavro/platform/files.hpp"
 
+#include "private_directories.hpp"
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <aclapi.h>
@@ -78,6 +80,10 @@ bool is_trusted(PSID sid, const std::vector<BYTE>& user) {
 constexpr ACCESS_MASK kChangeRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD |
                                       WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
+}  // namespace
+
+namespace detail {
+
 kavro::expected<void, std::string> make_directories(const std::filesystem::path& dir) {
   if (names_directory(dir)) return {};
   auto parent = dir.parent_path();
@@ -97,7 +103,7 @@ kavro::expected<void, std::string> check_own_directory(const std::filesystem::pa
   const DWORD attributes = GetFileAttributesW(dir.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return kavro::unexpected(win::error_text(GetLastError()));
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return kavro::unexpected(std::string("not a folder of its own"));
+    return kavro::unexpected(std::string(kNotOwnFolder));
   }
   PSID owner = nullptr;
   PACL dacl = nullptr;
@@ -110,10 +116,10 @@ kavro::expected<void, std::string> check_own_directory(const std::filesystem::pa
   const std::vector<BYTE> user = process_user_sid();
   if (user.empty()) return kavro::unexpected(win::error_text(GetLastError()));
   if (!owner || !is_trusted(owner, user) || is_well_known(owner, WinCreatorOwnerSid)) {
-    return kavro::unexpected(std::string("the folder belongs to another user"));
+    return kavro::unexpected(std::string(kOtherUsersFolder));
   }
   // No access list at all lets everybody do anything.
-  if (!dacl) return kavro::unexpected(std::string("other users may write to the folder"));
+  if (!dacl) return kavro::unexpected(std::string(kFolderOpenToOthers));
   for (DWORD i = 0; i < dacl->AceCount; ++i) {
     ACE_HEADER* header = nullptr;
     if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) continue;
@@ -121,20 +127,13 @@ kavro::expected<void, std::string> check_own_directory(const std::filesystem::pa
     if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
     auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
     if ((allowed->Mask & kChangeRights) != 0 && !is_trusted(&allowed->SidStart, user)) {
-      return kavro::unexpected(std::string("other users may write to the folder"));
+      return kavro::unexpected(std::string(kFolderOpenToOthers));
     }
   }
   return {};
 }
 
-}  // namespace
-
-kavro::expected<void, std::string> create_private_directories(const std::filesystem::path& dir) {
-  if (dir.empty()) return {};
-  auto made = make_directories(dir);
-  if (!made) return made;
-  return check_own_directory(dir);
-}
+}  // namespace detail
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
   // Attributes only, shared with everybody, and a link is read as itself.

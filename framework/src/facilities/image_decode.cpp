@@ -55,7 +55,7 @@ class PieceDecoder {
     if (!closed_) gdk_pixbuf_loader_close(loader_.get(), nullptr);
   }
 
-  // False once the decoding has failed; `failure()` then says why.
+  // False once the decoding has failed; `finish()` then says why.
   bool write(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 0; at < bytes.size() && failure_.empty(); at += kPieceBytes) {
       std::size_t length = std::min(kPieceBytes, bytes.size() - at);
@@ -81,7 +81,6 @@ class PieceDecoder {
     return from_pixbuf(pixbuf);
   }
 
-  const std::string& failure() const { return failure_; }
   void fail(std::string reason) {
     if (failure_.empty()) failure_ = std::move(reason);
   }

@@ -32,6 +32,32 @@ function(kavro_wine_path out path)
   set(${out} "Z:${windows_path}" PARENT_SCOPE)
 endfunction()
 
+# Runs the test program `target` twice beside the stand-in panel server (a program of the
+# Linux build), which writes its requests to `log`: as `name`.trusted with the gtest filter
+# `trusted_filter`, and as `name`.untrusted, against a certificate no client trusts, with
+# `untrusted_filter`. Extra arguments are further test properties.
+function(kavro_panel_stub_tests name target log trusted_filter untrusted_filter)
+  foreach(run IN ITEMS trusted untrusted)
+    if(run STREQUAL "trusted")
+      set(filter "${trusted_filter}")
+      set(untrusted 0)
+    else()
+      set(filter "${untrusted_filter}")
+      set(untrusted 1)
+    endif()
+    add_test(NAME ${name}.${run}
+      COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/run-with-panel-stub"
+              "${KAVRO_LINUX_BUILD_DIR}/tests/support/panel_stub_server" "${log}"
+              ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
+              --gtest_filter=${filter})
+    # One stand-in panel server at a time can have port 443.
+    set_tests_properties(${name}.${run} PROPERTIES RESOURCE_LOCK panel_stub
+      ENVIRONMENT "KAVRO_STUB_UNTRUSTED=${untrusted}"
+      # A filter that selects nothing would pass unseen.
+      FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests" ${ARGN})
+  endforeach()
+endfunction()
+
 # Windows 10 is the oldest system the shell targets; min/max stay the standard library's.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000 NOMINMAX
   WIN32_LEAN_AND_MEAN)
